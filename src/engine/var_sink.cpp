@@ -1,0 +1,19 @@
+#include "engine/var_sink.h"
+
+#include "engine/trace.h"
+
+namespace eng {
+
+void VarSink::var(std::string_view name, double value) {
+  if (!body_.empty()) body_.push_back(',');
+  appendJsonString(body_, name);
+  body_.push_back(':');
+  appendJsonNumber(body_, value);
+}
+
+const std::string& VarSink::json() {
+  out_ = "{" + body_ + "}";
+  return out_;
+}
+
+}  // namespace eng
