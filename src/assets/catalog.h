@@ -16,6 +16,28 @@ enum class Obj : eng::TypeId {
   Count
 };
 
+// Pictures, numbered in the order of pictures.inc (the PictureTable is built in that order).
+enum class Pic : eng::PictureId {
+#define PICTURE(name, w, h, frames, ox, oy) name,
+#include "assets/pictures.inc"
+#undef PICTURE
+  Count
+};
+
+// Sounds, numbered in the order of sounds.inc (the sound list is handed on in that order).
+enum class Snd : eng::SoundId {
+#define SOUND(name) name,
+#include "assets/sounds.inc"
+#undef SOUND
+  Count
+};
+
+inline constexpr eng::PictureId pic(Pic p) { return static_cast<eng::PictureId>(p); }
+inline constexpr eng::SoundId snd(Snd s) { return static_cast<eng::SoundId>(s); }
+inline constexpr Snd offset(Snd first, int n) {
+  return static_cast<Snd>(static_cast<int>(first) + n);
+}
+
 enum class ObjKind : std::uint8_t { Dynamic, Strip, Link };
 
 struct ObjectInfo {

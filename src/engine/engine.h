@@ -87,6 +87,7 @@ class Engine {
   double seconds() const;  // the platform's millisecond clock x 0.001
   void openUrl(const std::string& url);
   void restart() { restartPending_ = true; }
+  void setCreationStep(std::function<void()> step) { spec_.creationStep = std::move(step); }
 
   void setGlobals(const Globals* globals) { globals_ = globals; }
   // The game's own context, for its handlers.

@@ -9,6 +9,7 @@ namespace eng {
 class VarSink {
  public:
   void var(std::string_view name, double value);
+  void var(std::string_view name, std::string_view value);
   const std::string& json();  // {"name":value,...}
   void clear() { body_.clear(); }
 

@@ -1,0 +1,129 @@
+#include "pads/pad.h"
+
+#include "ads/gate.h"
+#include "engine/canvas.h"
+#include "engine/var_sink.h"
+#include "pads/pad_table.h"
+#include "recorder/strip.h"
+#include "shell/approx.h"
+#include "shell/bind.h"
+
+namespace game {
+namespace {
+
+constexpr int kHoldFrames = 30;
+constexpr int kReleaseFadeMs = 500;
+
+}  // namespace
+
+Pad& pad(eng::Engine& e, int index) { return *firstAs<Pad>(e, padType(index)); }
+
+void setAllPadsClickable(eng::Engine& e, int clickable) {
+  for (int p = 0; p < kPads; ++p) each<Pad>(e, padType(p), [&](Pad& pd) { pd.clickable = clickable; });
+}
+
+void setNayScale(eng::Engine& e, int row, double xscale, double yscale) {
+  each(e, kPadRows[row].nay, [&](eng::Instance& nay) {
+    nay.xscale = xscale;
+    nay.yscale = yscale;
+    nay.angle = 0;
+  });
+}
+
+void Pad::onCreate() {
+  latch = TouchLatch{};
+  clickable = 0;
+}
+
+void Pad::onStep() {
+  if (clickable == 0) return;
+  holdButton(
+      *this, latch, [this] { onUser(kPress); }, [this] { onUser(kRelease); });
+  if (padColumn(index_) != 0 || !alive()) return;
+  const int row = padRow(index_);
+  int held = 0;
+  for (int c = 0; c < kColumns; ++c) each<Pad>(E(), padType(row * kColumns + c), [&](Pad& p) { held += p.latch.clicked; });
+  if (held == 0) onUser(kRowReset);
+}
+
+void Pad::onUser(int n) {
+  switch (n) {
+    case kRing: ring(); break;
+    case kPress: press(); break;
+    case kRelease: release(); break;
+    case kRowReset: rowReset(); break;
+    default: break;
+  }
+}
+
+void Pad::press() {
+  if (exists(E(), Obj::O_are_you_sure_Q)) return;  // the erase question is up
+  capReset(E());
+  const int row = padRow(index_);
+  G().backsize(row) += 1;
+  latch.clicked = 1;
+  dropDot(E(), padOnDot(index_));
+  setNayScale(E(), row, 1.03, 1.01);
+  stop(E(), padSound(index_));
+  setGain(E(), padSound(index_), 1);
+  E().effects().ring(x, y, 1, kPadRows[row].pressRing);
+  play(E(), padSound(index_), 1);
+  arm(0, kHoldFrames);
+}
+
+void Pad::release() {
+  dropDot(E(), padOffDot(index_));
+  rampGain(E(), padSound(index_), 0, kReleaseFadeMs);
+  latch.clicked = 0;
+  const int row = padRow(index_);
+  G().backsize(row) -= 1;
+  if (G().backsize(row) == 0) setNayScale(E(), row, 1, 1);
+}
+
+void Pad::onTimer(int timer) {
+  if (timer == 0) holdTimer();
+}
+
+// While a touch keeps the pad pressed and its sample still sounds: a ring every 30 frames,
+// each one recorded.
+void Pad::holdTimer() {
+  if (clickable != 1 || !isPlaying(E(), padSound(index_))) return;
+  for (int tp = 0; tp < eng::kTouchPoints && alive(); ++tp) {
+    if (!E().heldOver(tp, *this)) continue;
+    latch.ii = tp;
+    dropDot(E(), padAnimDot(index_));
+    onUser(kRing);
+    arm(0, kHoldFrames);
+  }
+}
+
+void Pad::ring() { E().effects().ring(x, y, 1, kPadRows[padRow(index_)].holdRing); }
+
+// Brings the row's counter and nay back to rest once no pad of it is pressed, whatever
+// playback or the erase question left behind.
+void Pad::rowReset() {
+  if (exists(E(), Obj::O_reading_stick)) return;
+  const int row = padRow(index_);
+  const eng::Instance* nay = first(E(), kPadRows[row].nay);
+  const bool nayAtRest = nay == nullptr || approxEqual(nay->xscale, 1);
+  if (G().backsize(row) == 0 && nayAtRest) return;
+  G().backsize(row) = 0;
+  setNayScale(E(), row, 1, 1);
+}
+
+// The hole lights while pressed.
+void Pad::onDraw(eng::Canvas& canvas) {
+  canvas.picture(picture, latch.clicked, x, y, xscale, yscale, angle, alpha);
+}
+
+void Pad::describe(eng::VarSink& vars) const {
+  vars.var("ii", latch.ii);
+  vars.var("clickable", clickable);
+  vars.var("clicked", latch.clicked);
+}
+
+void bindPads(eng::TypeRegistry& types) {
+  for (int p = 0; p < kPads; ++p) bind<Pad>(types, padType(p), p);
+}
+
+}  // namespace game

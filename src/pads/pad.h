@@ -1,0 +1,43 @@
+// A pad: a hold button with a sampled nay note, a hold ring and the row's nay swell.
+#pragma once
+
+#include "shell/actor.h"
+#include "shell/touch_button.h"
+
+namespace game {
+
+class Pad final : public Actor {
+ public:
+  explicit Pad(int index) : index_(index) {}
+
+  int index() const { return index_; }
+  TouchLatch latch;   // ii and clicked (1 while pressed)
+  int clickable = 0;  // 1 while the pad answers touches
+
+  // custom handlers
+  static constexpr int kRing = 0, kPress = 1, kRelease = 2, kRowReset = 3;
+
+ private:
+  void onCreate() override;
+  void onStep() override;
+  void onTimer(int timer) override;
+  void onUser(int n) override;
+  void onDraw(eng::Canvas& canvas) override;
+  void describe(eng::VarSink& vars) const override;
+
+  void press();
+  void release();
+  void holdTimer();
+  void ring();
+  void rowReset();
+
+  const int index_;
+};
+
+// Operations that other subsystems perform on the pads and the nays.
+Pad& pad(eng::Engine& e, int index);
+void setAllPadsClickable(eng::Engine& e, int clickable);
+// Sets the row's nay picture to a scale, angle 0, not mirrored.
+void setNayScale(eng::Engine& e, int row, double xscale, double yscale);
+
+}  // namespace game

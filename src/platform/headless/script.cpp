@@ -1,0 +1,182 @@
+#include "platform/headless/script.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+
+namespace headless {
+namespace {
+
+std::string fail(const std::string& name, int line, const std::string& what) {
+  return name + ":" + std::to_string(line) + ": " + what;
+}
+
+bool parseWhole(const std::string& s, std::int64_t* out) {
+  if (s.empty() || s.size() > 15) return false;
+  for (const char c : s)
+    if (c < '0' || c > '9') return false;
+  *out = std::stoll(s);
+  return true;
+}
+
+bool parseNumber(const std::string& s, double* out) {
+  if (s.empty()) return false;
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  in >> v;
+  if (in.fail() || !in.eof() || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+bool parseTouch(const std::string& s, int* out) {
+  std::int64_t t = 0;
+  if (!parseWhole(s, &t) || t > 9) return false;
+  *out = static_cast<int>(t);
+  return true;
+}
+
+// Parses one non-empty line into an event; returns an error text or "".
+std::string parseLine(const std::vector<std::string>& w, ScriptEvent* ev) {
+  if (!parseWhole(w[0], &ev->frame)) return "frame '" + w[0] + "' is not a whole number";
+  if (w.size() < 2) return "missing verb after the frame";
+  const std::string& verb = w[1];
+  const auto want = [&](size_t n, const char* usage) -> std::string {
+    return w.size() == n ? "" : std::string("expected '") + usage + "'";
+  };
+  if (verb == "down" || verb == "move") {
+    ev->kind = verb == "down" ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Move;
+    if (std::string e = want(5, "FRAME down|move T X Y"); !e.empty()) return e;
+    if (!parseTouch(w[2], &ev->touch)) return "touch point '" + w[2] + "' is not 0 to 9";
+    if (!parseNumber(w[3], &ev->x)) return "x '" + w[3] + "' is not a finite number";
+    if (!parseNumber(w[4], &ev->y)) return "y '" + w[4] + "' is not a finite number";
+    return "";
+  }
+  if (verb == "up") {
+    ev->kind = ScriptEvent::Kind::Up;
+    if (std::string e = want(3, "FRAME up T"); !e.empty()) return e;
+    if (!parseTouch(w[2], &ev->touch)) return "touch point '" + w[2] + "' is not 0 to 9";
+    return "";
+  }
+  if (verb == "key") {
+    ev->kind = ScriptEvent::Kind::Key;
+    if (std::string e = want(3, "FRAME key back|up|down"); !e.empty()) return e;
+    if (w[2] == "back") {
+      ev->key = eng::Key::Back;
+    } else if (w[2] == "up") {
+      ev->key = eng::Key::Up;
+    } else if (w[2] == "down") {
+      ev->key = eng::Key::Down;
+    } else {
+      return "unknown key '" + w[2] + "' (back, up or down)";
+    }
+    return "";
+  }
+  if (verb == "net") {
+    ev->kind = ScriptEvent::Kind::Net;
+    if (std::string e = want(3, "FRAME net on|off"); !e.empty()) return e;
+    if (w[2] != "on" && w[2] != "off") return "net '" + w[2] + "' is not on or off";
+    ev->net = w[2] == "on";
+    return "";
+  }
+  return "unknown verb '" + verb + "'";
+}
+
+// Touch points must go down before they move or come up, and come up before going down again.
+std::string checkTouches(const std::string& name, const std::vector<ScriptEvent>& events) {
+  std::array<bool, eng::kTouchPoints> down{};
+  std::array<std::int64_t, eng::kTouchPoints> upFrame;
+  upFrame.fill(-1);
+  for (const ScriptEvent& ev : events) {
+    const size_t t = static_cast<size_t>(ev.touch);
+    const std::string tp = "touch point " + std::to_string(ev.touch);
+    switch (ev.kind) {
+      case ScriptEvent::Kind::Down:
+        if (down[t]) return fail(name, ev.line, tp + " is already down");
+        if (upFrame[t] == ev.frame)
+          return fail(name, ev.line,
+                      tp + " came up in frame " + std::to_string(ev.frame) +
+                          "; it can go down again from the next frame");
+        down[t] = true;
+        break;
+      case ScriptEvent::Kind::Move:
+        if (!down[t]) return fail(name, ev.line, tp + " is not down");
+        break;
+      case ScriptEvent::Kind::Up:
+        if (!down[t]) return fail(name, ev.line, tp + " is not down");
+        down[t] = false;
+        upFrame[t] = ev.frame;
+        break;
+      default: break;
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+bool parseScript(std::istream& in, const std::string& name, Script* out, std::string* error) {
+  out->events.clear();
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    const size_t hash = raw.find('#');
+    if (hash != std::string::npos) raw.resize(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    ScriptEvent ev;
+    ev.line = lineNo;
+    if (const std::string e = parseLine(w, &ev); !e.empty()) {
+      *error = fail(name, lineNo, e);
+      return false;
+    }
+    out->events.push_back(ev);
+  }
+  std::stable_sort(out->events.begin(), out->events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  if (const std::string e = checkTouches(name, out->events); !e.empty()) {
+    *error = e;
+    return false;
+  }
+  return true;
+}
+
+eng::InputFrame ScriptPlayer::frame(std::int64_t f) {
+  for (eng::TouchPoint& t : held_.touch) t.down = t.up = false;
+  held_.backReleased = held_.upReleased = held_.downReleased = false;
+  const std::vector<ScriptEvent>& ev = script_.events;
+  while (next_ < ev.size() && ev[next_].frame < f) ++next_;  // frames skipped by the caller
+  for (; next_ < ev.size() && ev[next_].frame == f; ++next_) {
+    const ScriptEvent& e = ev[next_];
+    eng::TouchPoint& t = held_.touch[static_cast<size_t>(e.touch)];
+    switch (e.kind) {
+      case ScriptEvent::Kind::Down:
+        t.held = t.down = true;
+        t.x = e.x;
+        t.y = e.y;
+        break;
+      case ScriptEvent::Kind::Move:
+        t.x = e.x;
+        t.y = e.y;
+        break;
+      case ScriptEvent::Kind::Up:
+        t.held = false;
+        t.up = true;
+        break;
+      case ScriptEvent::Kind::Key:
+        if (e.key == eng::Key::Back) held_.backReleased = true;
+        if (e.key == eng::Key::Up) held_.upReleased = true;
+        if (e.key == eng::Key::Down) held_.downReleased = true;
+        break;
+      case ScriptEvent::Kind::Net: net_ = e.net; break;
+    }
+  }
+  return held_;
+}
+
+}  // namespace headless

@@ -1,0 +1,7 @@
+#include "shell/bind.h"
+
+namespace game {
+
+void bindPromo(eng::TypeRegistry& /*types*/) {}
+
+}  // namespace game

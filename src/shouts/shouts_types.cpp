@@ -1,0 +1,7 @@
+#include "shell/bind.h"
+
+namespace game {
+
+void bindShouts(eng::TypeRegistry& /*types*/) {}
+
+}  // namespace game
