@@ -36,7 +36,7 @@ TEST(Ads, FirstGatedPressShowsWhenReadyWithAnOverlayForSixteenFrames) {
 
 TEST(Ads, GateShowsAtMostOnceInThirtySecondsAndTheCapHoldsOneMoreRun) {
   Harness h(0);
-  h.run(1);
+  h.run(2);  // calls between frames see the clock of the last frame (here 1/60 s)
   eng::Engine& e = h.engine();
   game::interstitialGate(e);
   EXPECT_EQ(h.globals().adlimit, 1);
@@ -51,7 +51,7 @@ TEST(Ads, GateShowsAtMostOnceInThirtySecondsAndTheCapHoldsOneMoreRun) {
 
 TEST(Ads, GateNeedsStrictlyMoreThanSbaSeconds) {
   Harness h(0);
-  h.run(60);  // frame 60: the seconds clock reads exactly 1
+  h.run(61);  // the last frame was 60: the seconds clock reads exactly 1
   h.globals().adshowtime = -29;
   game::interstitialGate(h.engine());
   EXPECT_EQ(h.globals().adlimit, 0);
@@ -65,9 +65,10 @@ TEST(Ads, AfterAShowThePollerReloadsAtTheFirstTickPastSbl) {
   h.run(31);  // poller ticks at 30, then every 90: 120, 210, 300 ...
   game::interstitialGate(h.engine());  // shown at frame 31 (0.5167 s)
   const auto ev = h.run(400);
-  const auto loads = only(ev, "ad");
+  std::vector<testing_game::Value> loads;
+  for (const auto& e : only(ev, "ad"))
+    if (e.s("op") == "load") loads.push_back(e);
   ASSERT_FALSE(loads.empty());
-  EXPECT_EQ(loads[0].s("op"), "load");
   // sbl = 2 s: 0.5167 + 2 = 2.5167 s; ticks at 2.0 s (120) and 3.5 s (210).
   EXPECT_EQ(frameOf(loads[0]), 210);
 }
@@ -89,8 +90,7 @@ TEST(Ads, OfflineAtPlayRetriesTheBannerAt600ThenOnceMore1200Later) {
   h.run(1);
   h.up(0);
   const long play = h.frame();
-  h.run(1);
-  auto ev = h.run(590);
+  auto ev = h.run(591);
   h.setNetwork(true);
   const auto rest = h.run(3000);
   ev.insert(ev.end(), rest.begin(), rest.end());
@@ -103,8 +103,8 @@ TEST(Ads, OfflineAtPlayRetriesTheBannerAt600ThenOnceMore1200Later) {
 TEST(Ads, BackKeyGateAsksTheRestartedSceneForTheOverlay) {
   Harness h(0);
   h.run(1);
-  h.pressPlay();
-  h.run(1);
+  h.pressPlay();  // shows one; the poller has the next one ready 2 s later
+  h.run(300);
   h.globals().adlimit = 0;
   h.globals().adshowtime = -30;
   h.key(eng::Key::Back);

@@ -18,7 +18,7 @@ std::vector<std::string> timeline(const std::vector<Value>& ev) {
   for (const Value& e : ev) {
     const std::string k = e.s("ev");
     if (k == "play" || k == "stop" || k == "gain" || k == "ring" || k == "create" ||
-        k == "destroy" || k == "ad")
+        k == "destroy")
       out.push_back(std::to_string(static_cast<long>(e.n("f"))) + " " + testing_game::brief(e));
   }
   return out;

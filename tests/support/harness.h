@@ -56,7 +56,7 @@ class Harness {
   std::vector<Value> run(int n = 1);
   // Runs one frame with a dump; returns its events.
   std::vector<Value> dump();
-  std::int64_t frame() const { return game.engine().frameNumber(); }
+  std::int64_t frame() { return game.engine().frameNumber(); }
 
   // Press and release the Play button on the title screen (4 frames).
   void pressPlay();

@@ -1,0 +1,12 @@
+// Playback dispatch: what the reading stick does with each dot it overlaps.
+#pragma once
+
+#include "engine/engine.h"
+
+namespace game {
+
+// Runs the reading stick's handler for the kind of `dot`, with `stick` as the handler's
+// instance.
+void replayDot(eng::Engine& e, eng::Instance& stick, eng::Instance& dot);
+
+}  // namespace game
