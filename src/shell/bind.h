@@ -20,6 +20,7 @@ void bindShell(eng::TypeRegistry& types);
 void bindPads(eng::TypeRegistry& types);
 void bindAds(eng::TypeRegistry& types);
 void bindRecorder(eng::TypeRegistry& types);
+void bindEraseQuestion(eng::TypeRegistry& types);
 void bindShouts(eng::TypeRegistry& types);
 void bindLoops(eng::TypeRegistry& types);
 void bindPromo(eng::TypeRegistry& types);

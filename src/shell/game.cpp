@@ -44,6 +44,7 @@ eng::TypeRegistry makeTypeRegistry() {
   bindPads(types);
   bindAds(types);
   bindRecorder(types);
+  bindEraseQuestion(types);
   bindShouts(types);
   bindLoops(types);
   bindPromo(types);

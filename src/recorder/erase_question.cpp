@@ -1,0 +1,7 @@
+#include "shell/bind.h"
+
+namespace game {
+
+void bindEraseQuestion(eng::TypeRegistry& /*types*/) {}
+
+}  // namespace game
