@@ -144,7 +144,10 @@ int runHeadless(int argc, const char* const* argv) {
     }
     if (out.wavOn) {
       mixer.renderInt16(pcm.data(), kSamplesPerFrame);
-      out.wav.append(pcm.data(), kSamplesPerFrame);
+      if (!out.wav.write(pcm.data(), kSamplesPerFrame, &error)) {
+        std::cerr << error << "\n";
+        return 1;
+      }
     } else {
       mixer.advance(kSamplesPerFrame);
     }
