@@ -1,0 +1,230 @@
+#include "render/draw_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "render/blend.h"
+
+namespace render {
+namespace {
+
+// Tint and opacity folded into one factor per channel.
+struct Factors {
+  std::uint32_t r = 255, g = 255, b = 255, a = 255;
+  explicit Factors(const Paint& p)
+      : r(blend::div255(p.tint.r * p.opacity)),
+        g(blend::div255(p.tint.g * p.opacity)),
+        b(blend::div255(p.tint.b * p.opacity)),
+        a(p.opacity) {}
+  bool plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
+template <bool kPlain>
+inline void put(std::uint8_t* d, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a,
+                const Factors& f) {
+  if constexpr (!kPlain) {
+    r = blend::div255(r * f.r);
+    g = blend::div255(g * f.g);
+    b = blend::div255(b * f.b);
+    a = blend::div255(a * f.a);
+  }
+  blend::over(d, r, g, b, a);
+}
+
+// Bilinear mix of four premultiplied texels with 8-bit fractions (0..256).
+inline std::uint32_t mix(const std::uint8_t* p00, const std::uint8_t* p01, const std::uint8_t* p10,
+                         const std::uint8_t* p11, int c, std::uint32_t fx, std::uint32_t fy) {
+  const std::uint32_t top = p00[c] * (256 - fx) + p01[c] * fx;
+  const std::uint32_t bottom = p10[c] * (256 - fx) + p11[c] * fx;
+  return (top * (256 - fy) + bottom * fy + 32768) >> 16;
+}
+
+// Where a bilinear sample at texel coordinate u (in [0, size)) reads: two texels and a weight.
+struct Tap {
+  int i0, i1;
+  std::uint32_t f;
+};
+inline Tap tap(double u, int size) {
+  const double s = std::clamp(u - 0.5, 0.0, static_cast<double>(size - 1));
+  const int i0 = static_cast<int>(s);
+  return Tap{i0, std::min(i0 + 1, size - 1), static_cast<std::uint32_t>((s - i0) * 256 + 0.5)};
+}
+
+// The framebuffer span [lo, hi) that a screen interval can touch.
+inline bool span(double a, double b, int limit, int* lo, int* hi) {
+  const double from = std::max(0.0, std::floor(std::min(a, b)) - 1);
+  const double to = std::min(static_cast<double>(limit), std::ceil(std::max(a, b)) + 1);
+  if (!(from < to)) return false;
+  *lo = static_cast<int>(from);
+  *hi = static_cast<int>(to);
+  return true;
+}
+
+// No rotation: each framebuffer column maps to the same texel column on every row, so the
+// mapping is worked out once per column and once per row.
+template <bool kBilinear, bool kPlain>
+void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Image& fb) {
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  if (!span(pl.x - pl.originX * pl.xscale, pl.x + (sp.width - pl.originX) * pl.xscale, fb.width,
+            &x0, &x1) ||
+      !span(pl.y - pl.originY * pl.yscale, pl.y + (sp.height - pl.originY) * pl.yscale, fb.height,
+            &y0, &y1)) {
+    return;
+  }
+  std::vector<Tap> cols;
+  cols.reserve(static_cast<std::size_t>(x1 - x0));
+  int first = -1;
+  for (int px = x0; px < x1; ++px) {
+    const double u = (px + 0.5 - pl.x) / pl.xscale + pl.originX;
+    if (!(u >= 0 && u < sp.width)) continue;
+    if (first < 0) first = px;
+    cols.push_back(kBilinear ? tap(u, sp.width) : Tap{static_cast<int>(u), 0, 0});
+  }
+  if (cols.empty()) return;
+  for (Tap& c : cols) {  // texel indices to byte offsets
+    c.i0 *= 4;
+    c.i1 *= 4;
+  }
+  for (int py = y0; py < y1; ++py) {
+    const double v = (py + 0.5 - pl.y) / pl.yscale + pl.originY;
+    if (!(v >= 0 && v < sp.height)) continue;
+    std::uint8_t* d = fb.pixel(first, py);
+    if constexpr (kBilinear) {
+      const Tap row = tap(v, sp.height);
+      const std::uint8_t* r0 = sp.pixels + static_cast<std::size_t>(row.i0) * sp.rowBytes;
+      const std::uint8_t* r1 = sp.pixels + static_cast<std::size_t>(row.i1) * sp.rowBytes;
+      for (const Tap& c : cols) {
+        const std::uint8_t* p00 = r0 + c.i0;
+        const std::uint8_t* p01 = r0 + c.i1;
+        const std::uint8_t* p10 = r1 + c.i0;
+        const std::uint8_t* p11 = r1 + c.i1;
+        put<kPlain>(d, mix(p00, p01, p10, p11, 0, c.f, row.f),
+                    mix(p00, p01, p10, p11, 1, c.f, row.f), mix(p00, p01, p10, p11, 2, c.f, row.f),
+                    mix(p00, p01, p10, p11, 3, c.f, row.f), f);
+        d += 4;
+      }
+    } else {
+      const std::uint8_t* src = sp.pixels + static_cast<std::size_t>(v) * sp.rowBytes;
+      for (const Tap& c : cols) {
+        const std::uint8_t* s = src + c.i0;
+        put<kPlain>(d, s[0], s[1], s[2], s[3], f);
+        d += 4;
+      }
+    }
+  }
+}
+
+// Any rotation: inverse-map every framebuffer pixel of the transformed bounding box.
+template <bool kBilinear, bool kPlain>
+void drawRotated(const Sprite& sp, const Placement& pl, double cs, double sn, const Factors& f,
+                 Image& fb) {
+  double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
+  for (const double u : {0.0, static_cast<double>(sp.width)}) {
+    for (const double v : {0.0, static_cast<double>(sp.height)}) {
+      const double ex = (u - pl.originX) * pl.xscale;
+      const double ey = (v - pl.originY) * pl.yscale;
+      const double X = pl.x + ex * cs + ey * sn;
+      const double Y = pl.y - ex * sn + ey * cs;
+      minX = std::min(minX, X);
+      maxX = std::max(maxX, X);
+      minY = std::min(minY, Y);
+      maxY = std::max(maxY, Y);
+    }
+  }
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  if (!span(minX, maxX, fb.width, &x0, &x1) || !span(minY, maxY, fb.height, &y0, &y1)) return;
+  // Texel coordinates move by (du, dv) per framebuffer column.
+  const double du = cs / pl.xscale;
+  const double dv = sn / pl.yscale;
+  for (int py = y0; py < y1; ++py) {
+    const double dy = py + 0.5 - pl.y;
+    const double dx0 = x0 + 0.5 - pl.x;
+    const double u0 = (dx0 * cs - dy * sn) / pl.xscale + pl.originX;
+    const double v0 = (dx0 * sn + dy * cs) / pl.yscale + pl.originY;
+    std::uint8_t* d = fb.pixel(x0, py);
+    for (int px = x0; px < x1; ++px, d += 4) {
+      const double u = u0 + (px - x0) * du;
+      const double v = v0 + (px - x0) * dv;
+      if (!(u >= 0 && u < sp.width && v >= 0 && v < sp.height)) continue;
+      if constexpr (kBilinear) {
+        const Tap tu = tap(u, sp.width);
+        const Tap tv = tap(v, sp.height);
+        const std::uint8_t* r0 = sp.pixels + static_cast<std::size_t>(tv.i0) * sp.rowBytes;
+        const std::uint8_t* r1 = sp.pixels + static_cast<std::size_t>(tv.i1) * sp.rowBytes;
+        const std::uint8_t* p00 = r0 + tu.i0 * 4;
+        const std::uint8_t* p01 = r0 + tu.i1 * 4;
+        const std::uint8_t* p10 = r1 + tu.i0 * 4;
+        const std::uint8_t* p11 = r1 + tu.i1 * 4;
+        put<kPlain>(d, mix(p00, p01, p10, p11, 0, tu.f, tv.f),
+                    mix(p00, p01, p10, p11, 1, tu.f, tv.f), mix(p00, p01, p10, p11, 2, tu.f, tv.f),
+                    mix(p00, p01, p10, p11, 3, tu.f, tv.f), f);
+      } else {
+        const std::uint8_t* s =
+            sp.pixels + static_cast<std::size_t>(v) * sp.rowBytes + static_cast<std::size_t>(u) * 4;
+        put<kPlain>(d, s[0], s[1], s[2], s[3], f);
+      }
+    }
+  }
+}
+
+template <bool kBilinear>
+void dispatch(const Sprite& sp, const Placement& pl, int quarterTurns, double cs, double sn,
+              const Factors& f, Image& fb) {
+  const bool axisAligned = quarterTurns == 0;
+  if (f.plain()) {
+    axisAligned ? drawAxisAligned<kBilinear, true>(sp, pl, f, fb)
+                : drawRotated<kBilinear, true>(sp, pl, cs, sn, f, fb);
+  } else {
+    axisAligned ? drawAxisAligned<kBilinear, false>(sp, pl, f, fb)
+                : drawRotated<kBilinear, false>(sp, pl, cs, sn, f, fb);
+  }
+}
+
+bool finite(const Placement& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.originX) &&
+         std::isfinite(p.originY) && std::isfinite(p.xscale) && std::isfinite(p.yscale) &&
+         std::isfinite(p.angle);
+}
+
+}  // namespace
+
+void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint, Image& fb) {
+  if (sprite.pixels == nullptr || sprite.width <= 0 || sprite.height <= 0 || paint.opacity == 0)
+    return;
+  if (!finite(place) || place.xscale == 0 || place.yscale == 0) return;
+  if (fb.rgba.size() !=
+      static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height) * 4)
+    return;
+
+  Placement pl = place;
+  double turn = std::fmod(pl.angle, 360.0);
+  if (turn < 0) turn += 360.0;
+  // Quarter turns get exact sines, so that they keep pixels exact.
+  int quarterTurns = -1;
+  double cs = 0, sn = 0;
+  if (turn == 0 || turn == 180) {
+    quarterTurns = 0;
+    if (turn == 180) {  // a half turn is a mirror in both axes
+      pl.xscale = -pl.xscale;
+      pl.yscale = -pl.yscale;
+    }
+  } else if (turn == 90 || turn == 270) {
+    quarterTurns = 1;
+    sn = turn == 90 ? 1 : -1;
+  } else {
+    const double rad = turn * std::numbers::pi / 180.0;
+    cs = std::cos(rad);
+    sn = std::sin(rad);
+  }
+  const bool nearest = quarterTurns >= 0 && std::abs(pl.xscale) == 1 && std::abs(pl.yscale) == 1;
+  const Factors f(paint);
+  if (nearest) {
+    dispatch<false>(sprite, pl, quarterTurns, cs, sn, f, fb);
+  } else {
+    dispatch<true>(sprite, pl, quarterTurns, cs, sn, f, fb);
+  }
+}
+
+}  // namespace render

@@ -1,0 +1,37 @@
+// Paints one frame of a picture, transformed, into the framebuffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/types.h"
+#include "render/image.h"
+
+namespace render {
+
+// One frame: premultiplied RGBA rows, rowBytes apart (frames sit side by side in a strip).
+struct Sprite {
+  const std::uint8_t* pixels = nullptr;
+  std::size_t rowBytes = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The frame's origin lands on (x, y); scale (negative mirrors) and rotation act about it.
+struct Placement {
+  double x = 0, y = 0;
+  double originX = 0, originY = 0;
+  double xscale = 1, yscale = 1;
+  double angle = 0;  // degrees, counter-clockwise as seen on screen
+};
+
+struct Paint {
+  std::uint32_t opacity = 255;  // 0..255, multiplied into the picture's alpha
+  eng::Rgb tint;                // multiplies the colour; white leaves it as it is
+};
+
+// A framebuffer pixel is painted when its centre maps inside the frame. Pictures shown at
+// unit scale on a quarter-turn are sampled nearest (exact pixels), others bilinearly.
+void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint, Image& fb);
+
+}  // namespace render

@@ -1,0 +1,13 @@
+// Paints an anti-aliased circle outline.
+#pragma once
+
+#include "engine/types.h"
+#include "render/image.h"
+
+namespace render {
+
+// The stroke is `thickness` wide and centred on the circle of `radius` about (cx, cy).
+void drawRing(double cx, double cy, double radius, double thickness, eng::Rgb rgb, double alpha,
+              Image& fb);
+
+}  // namespace render

@@ -1,0 +1,77 @@
+#include "render/renderer.h"
+
+#include "render/blend.h"
+#include "render/draw_picture.h"
+#include "render/draw_ring.h"
+
+namespace render {
+namespace {
+
+constexpr eng::Rgb kClearColour{12, 12, 18};
+
+Sprite frameOf(const BankPicture& pic, int frame) {
+  const int f = ((frame % pic.frames) + pic.frames) % pic.frames;
+  return Sprite{pic.frame(f), pic.rowBytes(), pic.frameWidth, pic.frameHeight};
+}
+
+}  // namespace
+
+Renderer::Renderer(const PictureBank& bank, const eng::PictureTable& table)
+    : bank_(bank), table_(table) {}
+
+void Renderer::render(const eng::DrawList& list, Image& fb) const {
+  if (fb.width <= 0 || fb.height <= 0) return;
+  fb.rgba.resize(static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height) * 4);
+  clear(fb);
+  for (const eng::DrawCmd& cmd : list.cmds()) {
+    switch (cmd.kind) {
+      case eng::DrawCmd::Kind::Picture:
+        drawPicture(cmd, fb);
+        break;
+      case eng::DrawCmd::Kind::Text:
+        drawText(cmd, fb);
+        break;
+      case eng::DrawCmd::Kind::Ring:
+        drawRing(cmd.x, cmd.y, cmd.radius, cmd.thickness, cmd.rgb, cmd.alpha, fb);
+        break;
+    }
+  }
+}
+
+void Renderer::clear(Image& fb) const {
+  const BankPicture* bg = bank_.find(background_);
+  // An opaque background as large as the frame hides whatever was there.
+  if (!(bg && bg->opaque && bg->frameWidth >= fb.width && bg->frameHeight >= fb.height)) {
+    fb.assign(fb.width, fb.height, kClearColour.r, kClearColour.g, kClearColour.b, 255);
+  }
+  if (bg) drawSprite(frameOf(*bg, 0), Placement{}, Paint{}, fb);
+}
+
+void Renderer::drawPicture(const eng::DrawCmd& cmd, Image& fb) const {
+  const BankPicture* pic = bank_.find(cmd.picture);
+  if (!pic || cmd.picture >= table_.size()) return;
+  const eng::PictureInfo& info = table_.get(cmd.picture);
+  const Placement place{cmd.x,      cmd.y,      info.originX, info.originY,
+                        cmd.xscale, cmd.yscale, cmd.angle};
+  drawSprite(frameOf(*pic, cmd.frame), place, Paint{blend::opacity255(cmd.alpha), eng::Rgb{}}, fb);
+}
+
+void Renderer::drawText(const eng::DrawCmd& cmd, Image& fb) const {
+  // The app draws with font 0 only, so every text uses it.
+  const BankPicture* font = bank_.find(font_);
+  if (!font) return;
+  const double advance = font->frameWidth;
+  const double width = advance * static_cast<double>(cmd.text.size());
+  double x = cmd.x;
+  if (cmd.align == eng::Align::Center) x -= width / 2;
+  if (cmd.align == eng::Align::Right) x -= width;
+  const Paint paint{blend::opacity255(cmd.alpha), cmd.rgb};
+  for (const char ch : cmd.text) {
+    if (ch >= '0' && ch <= '9') {
+      drawSprite(frameOf(*font, ch - '0'), Placement{x, cmd.y, 0, 0, 1, 1, 0}, paint, fb);
+    }
+    x += advance;
+  }
+}
+
+}  // namespace render

@@ -1,0 +1,37 @@
+// Turns a frame's draw list into pixels: the one renderer behind the window, the browser canvas
+// and the headless screenshots.
+#pragma once
+
+#include "engine/draw_list.h"
+#include "engine/picture_info.h"
+#include "engine/types.h"
+#include "render/image.h"
+#include "render/picture_bank.h"
+
+namespace render {
+
+class Renderer {
+ public:
+  // Both must outlive the renderer.
+  Renderer(const PictureBank& bank, const eng::PictureTable& table);
+
+  // Drawn first, its top-left corner at (0, 0); without one the frame starts dark.
+  void setBackground(eng::PictureId id) { background_ = id; }
+  // Font 0: frames 0 to 9 are the digits; every character advances by one frame width.
+  void setFont(eng::PictureId id) { font_ = id; }
+
+  // Paints every command in order into fb, whose width and height the caller sets.
+  void render(const eng::DrawList& list, Image& fb) const;
+
+ private:
+  void clear(Image& fb) const;
+  void drawPicture(const eng::DrawCmd& cmd, Image& fb) const;
+  void drawText(const eng::DrawCmd& cmd, Image& fb) const;
+
+  const PictureBank& bank_;
+  const eng::PictureTable& table_;
+  eng::PictureId background_ = eng::kNoPicture;
+  eng::PictureId font_ = eng::kNoPicture;
+};
+
+}  // namespace render

@@ -1,0 +1,247 @@
+// Pictures: placement by origin, scale, mirror, rotation, opacity, frames, clipping.
+#include <cmath>
+#include <functional>
+
+#include "render/render_fixture.h"
+
+namespace render {
+namespace {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// A 4x3 picture whose every pixel differs, origin (1, 2).
+Image markerImage() {
+  Image img = test::solid(4, 3, 0, 0, 0);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      std::uint8_t* p = img.pixel(x, y);
+      p[0] = static_cast<std::uint8_t>(10 + 60 * x);
+      p[1] = static_cast<std::uint8_t>(10 + 100 * y);
+      p[2] = 200;
+    }
+  }
+  return img;
+}
+
+class PictureTest : public test::RenderFixture {
+ protected:
+  void SetUp() override {
+    marker = addPicture("S_marker", 4, 3, 1, 1, 2, markerImage());
+    white = addPicture("S_white", 8, 8, 1, 4, 4, test::solid(8, 8, 255, 255, 255));
+    // Three 2x2 frames: red, green, blue.
+    Image frames = test::solid(6, 2, 0, 0, 0);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 6; ++x) frames.pixel(x, y)[x / 2] = 255;
+    }
+    threeFrames = addPicture("S_three", 2, 2, 3, 0, 0, frames);
+    translucent = addPicture("S_glass", 1, 1, 1, 0, 0, test::solid(1, 1, 200, 100, 50, 128));
+    clear = clearColour();
+  }
+
+  Rgba markerAt(int i, int j) const {
+    const Image m = markerImage();
+    const std::uint8_t* p = m.pixel(i, j);
+    return {p[0], p[1], p[2], p[3]};
+  }
+  // Every framebuffer pixel: the picture's texel that `source` names for it, or untouched.
+  void expectExactly(const std::function<bool(int, int, int*, int*)>& source, int visible = 12) {
+    int painted = 0;
+    for (int y = 0; y < fb.height; ++y) {
+      for (int x = 0; x < fb.width; ++x) {
+        int i = 0, j = 0;
+        if (source(x, y, &i, &j)) {
+          ASSERT_EQ(at(fb, x, y), markerAt(i, j)) << "at " << x << "," << y;
+          ++painted;
+        } else {
+          ASSERT_EQ(at(fb, x, y), clear) << "at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(painted, visible);
+  }
+  // The box of pixels brighter than half-way between the clear colour and white.
+  struct Box {
+    int l = 1 << 30, t = 1 << 30, r = -1, b = -1, count = 0;
+  };
+  Box paintedBox() const {
+    Box box;
+    for (int y = 0; y < fb.height; ++y) {
+      for (int x = 0; x < fb.width; ++x) {
+        if (fb.pixel(x, y)[1] < 128) continue;
+        box.l = std::min(box.l, x);
+        box.t = std::min(box.t, y);
+        box.r = std::max(box.r, x + 1);
+        box.b = std::max(box.b, y + 1);
+        ++box.count;
+      }
+    }
+    return box;
+  }
+
+  eng::PictureId marker = 0, white = 0, threeFrames = 0, translucent = 0;
+  Rgba clear{};
+};
+
+TEST_F(PictureTest, OriginLandsOnThePosition) {
+  list.picture(marker, 0, 20, 30, 1, 1, 0, 1);
+  render();
+  expectExactly([](int x, int y, int* i, int* j) {
+    *i = x - 19;
+    *j = y - 28;
+    return *i >= 0 && *i < 4 && *j >= 0 && *j < 3;
+  });
+}
+
+TEST_F(PictureTest, MirrorsAboutTheOrigin) {
+  list.picture(marker, 0, 20, 30, -1, -1, 0, 1);
+  render();
+  // Texel (i, j) sits at (x + ox - 1 - i, y + oy - 1 - j).
+  expectExactly([](int x, int y, int* i, int* j) {
+    *i = 20 + 1 - 1 - x;
+    *j = 30 + 2 - 1 - y;
+    return *i >= 0 && *i < 4 && *j >= 0 && *j < 3;
+  });
+}
+
+TEST_F(PictureTest, HalfTurnEqualsMirroringBothWays) {
+  list.picture(marker, 0, 20, 30, -1, -1, 0, 1);
+  const Image mirrored = render();
+  list.clear();
+  list.picture(marker, 0, 20, 30, 1, 1, 180, 1);
+  EXPECT_EQ(render().rgba, mirrored.rgba);
+}
+
+TEST_F(PictureTest, QuarterTurnIsCounterClockwise) {
+  // Texel offset (du, dv) from the origin goes to screen offset (dv, -du): the top-right
+  // corner of the picture ends up top-left.
+  for (const double angle : {90.0, 450.0, -270.0}) {
+    list.clear();
+    list.picture(marker, 0, 50, 40, 1, 1, angle, 1);
+    render();
+    expectExactly([](int x, int y, int* i, int* j) {
+      *j = x - 50 + 2;
+      *i = 40 - 1 + 1 - y;
+      return *i >= 0 && *i < 4 && *j >= 0 && *j < 3;
+    });
+  }
+}
+
+TEST_F(PictureTest, ScalesAboutTheOrigin) {
+  struct Case {
+    double xs, ys;
+    int l, t, r, b;
+  };
+  // White 8x8 with origin (4, 4) at (40, 40).
+  const Case cases[] = {{2, 3, 32, 28, 48, 52},
+                        {-2, 0.5, 32, 38, 48, 42},
+                        {1.5, -1, 34, 36, 46, 44},
+                        {0.25, 1, 39, 36, 41, 44}};
+  for (const Case& c : cases) {
+    list.clear();
+    list.picture(white, 0, 40, 40, c.xs, c.ys, 0, 1);
+    render();
+    const Box box = paintedBox();
+    EXPECT_EQ(box.l, c.l) << c.xs << "x" << c.ys;
+    EXPECT_EQ(box.t, c.t) << c.xs << "x" << c.ys;
+    EXPECT_EQ(box.r, c.r) << c.xs << "x" << c.ys;
+    EXPECT_EQ(box.b, c.b) << c.xs << "x" << c.ys;
+    EXPECT_EQ(box.count, (c.r - c.l) * (c.b - c.t)) << "a solid block";
+  }
+}
+
+TEST_F(PictureTest, ScaledPictureInterpolatesBetweenTexels) {
+  Image ramp = test::solid(2, 1, 0, 0, 0);
+  ramp.pixel(1, 0)[0] = 200;
+  const eng::PictureId id = addPicture("S_ramp", 2, 1, 1, 0, 0, ramp);
+  list.picture(id, 0, 0, 0, 10, 1, 0, 1);
+  render();
+  // Texel centres at x = 5 and 15; in between the red channel rises steadily.
+  EXPECT_EQ(at(fb, 0, 0)[0], 0);
+  EXPECT_EQ(at(fb, 19, 0)[0], 200);
+  for (int x = 6; x < 15; ++x) EXPECT_LT(at(fb, x - 1, 0)[0], at(fb, x, 0)[0]) << x;
+  EXPECT_NEAR(at(fb, 10, 0)[0], 110, 2);  // (10.5 - 5) / 10 of the way
+}
+
+TEST_F(PictureTest, ArbitraryRotationTurnsTheSquareIntoADiamond) {
+  list.picture(white, 0, 40, 40, 1, 1, 45, 1);
+  render();
+  const Box box = paintedBox();
+  EXPECT_NEAR(box.count, 64, 6);      // rotation keeps the area
+  EXPECT_GT(at(fb, 44, 40)[1], 128);  // beyond the unturned square, inside the diamond's tip
+  EXPECT_GT(at(fb, 40, 35)[1], 128);
+  EXPECT_EQ(at(fb, 43, 43), clear);  // inside the unturned square, outside the diamond
+  EXPECT_EQ(at(fb, 36, 36), clear);
+}
+
+TEST_F(PictureTest, OpacityAndTranslucentPixelsBlendSourceOver) {
+  list.picture(white, 0, 40, 40, 1, 1, 0, 0.5);
+  list.picture(translucent, 0, 10, 10, 1, 1, 0, 1);
+  list.picture(translucent, 0, 11, 10, 1, 1, 0, 0.5);
+  list.picture(white, 0, 70, 40, 1, 1, 0, 0);
+  render();
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(at(fb, 40, 40)[k], (255 + clear[k]) / 2.0, 1.5);
+    const double src[] = {200, 100, 50};
+    EXPECT_NEAR(at(fb, 10, 10)[k], (src[k] * 128 + clear[k] * 127) / 255, 1.5);
+    EXPECT_NEAR(at(fb, 11, 10)[k], (src[k] * 64 + clear[k] * 191) / 255, 1.5);
+    EXPECT_EQ(at(fb, 70, 40)[k], clear[k]);
+  }
+  EXPECT_EQ(at(fb, 40, 40)[3], 255);
+  EXPECT_EQ(at(fb, 10, 10)[3], 255);
+}
+
+TEST_F(PictureTest, FrameIsTakenModuloTheFrameCount) {
+  const struct {
+    int frame;
+    int shown;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {7, 1}, {-1, 2}, {-2, 1}, {-3, 0}};
+  for (const auto& c : cases) {
+    list.clear();
+    list.picture(threeFrames, c.frame, 5, 5, 1, 1, 0, 1);
+    render();
+    Rgba want{0, 0, 0, 255};
+    want[static_cast<std::size_t>(c.shown)] = 255;
+    EXPECT_EQ(at(fb, 6, 6), want) << c.frame;
+  }
+}
+
+TEST_F(PictureTest, ClipsAtTheEdgesAndIgnoresNonsense) {
+  list.picture(marker, 0, 0, 1, 1, 1, 0, 1);  // texel column 0 and row 0 fall outside
+  list.picture(marker, 0, kWidth, kHeight + 1, 1, 1, 0, 1);  // only texel (0, 0) is inside
+  render();
+  expectExactly(
+      [](int x, int y, int* i, int* j) {
+        const bool corner = x == kWidth - 1 && y == kHeight - 1;
+        *i = corner ? 0 : x + 1;
+        *j = corner ? 0 : y + 1;
+        return *i < 4 && *j < 3;
+      },
+      6 + 1);
+}
+
+TEST_F(PictureTest, DrawsNothingForBadCommands) {
+  const double nan = std::nan("");
+  list.picture(marker, 0, nan, 10, 1, 1, 0, 1);
+  list.picture(marker, 0, 10, 10, nan, 1, 0, 1);
+  list.picture(marker, 0, 10, 10, 1, 1, nan, 1);
+  list.picture(marker, 0, 10, 10, 0, 1, 0, 1);
+  list.picture(marker, 0, 1e300, -1e300, 1, 1, 0, 1);
+  list.picture(marker, 0, 1e300, 10, 1, 1, 30, 1);
+  list.picture(marker, 0, 10, 10, 1, 1, 0, nan);
+  list.picture(eng::kNoPicture, 0, 10, 10, 1, 1, 0, 1);
+  list.picture(99, 0, 10, 10, 1, 1, 0, 1);
+  render();
+  for (int y = 0; y < fb.height; ++y) {
+    for (int x = 0; x < fb.width; ++x) ASSERT_EQ(at(fb, x, y), clear);
+  }
+}
+
+TEST_F(PictureTest, HugeScaleStaysInsideTheFrame) {
+  list.picture(white, 0, 50, 40, 1e9, 1e9, 0, 1);
+  list.picture(white, 0, 50, 40, 1e9, 1e9, 10, 1);
+  render();
+  EXPECT_EQ(paintedBox().count, kWidth * kHeight);
+}
+
+}  // namespace
+}  // namespace render
