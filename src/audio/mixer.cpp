@@ -1,0 +1,130 @@
+#include "audio/mixer.h"
+
+#include <algorithm>
+
+#include "audio/mix_span.h"
+
+namespace audio {
+namespace {
+
+std::int16_t toInt16(float x) {
+  const float v = x * 32768.0f;
+  if (v >= 32767.0f) return 32767;
+  if (v <= -32768.0f) return -32768;
+  return static_cast<std::int16_t>(v < 0.0f ? v - 0.5f : v + 0.5f);
+}
+
+}  // namespace
+
+Mixer::Mixer(const SampleBank& bank, int voices)
+    : bank_(bank),
+      soundCount_(bank.size()),
+      voices_(static_cast<std::size_t>(std::max(voices, kMinVoices))),
+      gains_(static_cast<std::size_t>(soundCount_)),
+      scratch_(static_cast<std::size_t>(kChunkFrames) * 2),
+      commands_(kQueueCapacity),
+      notices_(kQueueCapacity) {}
+
+void Mixer::send(const eng::AudioCommand& cmd) {
+  if (!commands_.push(cmd)) droppedCommands_.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool Mixer::receive(eng::EndNotice& notice) {
+  return notices_.pop(notice);
+}
+
+void Mixer::notify(eng::SoundId sound, std::uint32_t epoch) {
+  if (!notices_.push(eng::EndNotice{sound, epoch})) {
+    droppedNotices_.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void Mixer::end(Voice& v) {
+  notify(v.sound, v.epoch);
+  v = Voice{};
+}
+
+void Mixer::render(float* out, int frames) {
+  applyCommands();
+  if (out == nullptr || frames <= 0) return;
+  std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
+  for (Voice& v : voices_) {
+    if (v.active()) mixVoice(v, out, frames);
+  }
+  advanceGains(frames);
+  for (int i = 0; i < frames * 2; ++i) out[i] *= kMasterGain;
+  limiter_.process(out, frames);
+}
+
+void Mixer::mixVoice(Voice& v, float* out, int frames) {
+  const Sample& s = *v.sample;
+  const SoundGain& g = gains_[static_cast<std::size_t>(v.sound)];
+  int done = 0;
+  while (done < frames) {
+    const int n = std::min(frames - done, s.frames - v.pos);
+    mixSpan(s, v.pos, n, g, done, out + static_cast<std::ptrdiff_t>(done) * 2);
+    done += n;
+    v.pos += n;
+    if (v.pos == s.frames) {
+      if (!v.loop) {
+        end(v);
+        return;
+      }
+      v.pos = 0;  // the first frame follows the last with nothing in between
+    }
+  }
+}
+
+void Mixer::renderInt16(std::int16_t* out, int frames) {
+  if (out == nullptr) frames = 0;
+  do {
+    const int n = std::min(std::max(frames, 0), kChunkFrames);
+    render(scratch_.data(), n);
+    for (int i = 0; i < n * 2; ++i) out[i] = toInt16(scratch_[static_cast<std::size_t>(i)]);
+    if (n > 0) out += static_cast<std::ptrdiff_t>(n) * 2;
+    frames -= n;
+  } while (frames > 0);
+}
+
+void Mixer::advance(int frames) {
+  applyCommands();
+  if (frames <= 0) return;
+  for (Voice& v : voices_) {
+    if (v.active()) advanceVoice(v, frames);
+  }
+  advanceGains(frames);
+  limiter_.skip(frames);
+}
+
+void Mixer::advanceVoice(Voice& v, int frames) {
+  const int length = v.sample->frames;
+  if (v.loop) {
+    v.pos = static_cast<int>((static_cast<std::int64_t>(v.pos) + frames) % length);
+  } else if (frames >= length - v.pos) {
+    end(v);
+  } else {
+    v.pos += frames;
+  }
+}
+
+void Mixer::advanceGains(int frames) {
+  for (SoundGain& g : gains_) g.advance(frames);
+}
+
+int Mixer::activeVoices() const {
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active(); }));
+}
+
+int Mixer::voicesOf(eng::SoundId sound) const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [sound](const Voice& v) {
+    return v.active() && v.sound == sound;
+  }));
+}
+
+float Mixer::gainOf(eng::SoundId sound) const {
+  if (sound < 0 || sound >= soundCount_) return 0.0f;
+  return gains_[static_cast<std::size_t>(sound)].current();
+}
+
+}  // namespace audio

@@ -1,0 +1,28 @@
+#include "audio/sample_bank.h"
+
+#include <utility>
+
+namespace audio {
+
+bool SampleBank::load(const std::string& dir, const std::vector<std::string>& names,
+                      std::string* error) {
+  std::vector<Sample> loaded(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!readWav(dir + "/sounds/" + names[i] + ".wav", &loaded[i], error)) return false;
+  }
+  samples_ = std::move(loaded);
+  return true;
+}
+
+eng::SoundId SampleBank::add(Sample sample) {
+  samples_.push_back(std::move(sample));
+  return static_cast<eng::SoundId>(samples_.size() - 1);
+}
+
+std::size_t SampleBank::bytes() const {
+  std::size_t total = 0;
+  for (const Sample& s : samples_) total += s.data.size() * sizeof(std::int16_t);
+  return total;
+}
+
+}  // namespace audio

@@ -1,0 +1,33 @@
+// Every sound's sample, indexed by SoundId: the order of the names the bank was loaded with.
+// Samples stay int16 to keep the whole game's memory small.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "audio/wav.h"
+#include "engine/types.h"
+
+namespace audio {
+
+class SampleBank {
+ public:
+  // Loads dir/sounds/<name>.wav for every name, replacing what the bank held. Stops at the
+  // first file that is missing or unreadable, with a message naming it; the bank is then
+  // left as it was.
+  bool load(const std::string& dir, const std::vector<std::string>& names, std::string* error);
+
+  // Appends a sample made in memory; returns its id.
+  eng::SoundId add(Sample sample);
+
+  int size() const { return static_cast<int>(samples_.size()); }
+  bool contains(eng::SoundId id) const { return id >= 0 && id < size(); }
+  const Sample& sample(eng::SoundId id) const { return samples_[static_cast<std::size_t>(id)]; }
+  std::size_t bytes() const;  // memory held by the sample data
+
+ private:
+  std::vector<Sample> samples_;
+};
+
+}  // namespace audio
