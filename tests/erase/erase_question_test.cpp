@@ -187,10 +187,11 @@ TEST_F(EraseQuestion, LiftingFromThePanelLetsGoTheTenGuardedPadLatchesOnly) {
 
   h.down(7, kPanelOnlyX, kPanelOnlyY);
   h.down(0, kPanelOnlyX + 20, kPanelOnlyY);
-  for (const Value& e : only(h.dump(), "inst", "O_are_you_sure_Q")) {
-    EXPECT_EQ(e["vars"].n("ii"), 0) << "the lowest touch point held over it";
-    EXPECT_EQ(e["vars"].n("clicked"), 1);
-  }
+  const auto dumped = only(h.dump(), "inst", "O_are_you_sure_Q");
+  ASSERT_EQ(dumped.size(), 1u);
+  EXPECT_EQ(dumped[0]["vars"].n("ii"), 0) << "the lowest touch point held over it";
+  EXPECT_EQ(dumped[0]["vars"].n("clicked"), 1);
+  EXPECT_TRUE(dumped[0]["visible"].b);
   h.run(10);
   for (const Held& f : held) EXPECT_EQ(game::pad(h.engine(), f.pad).latch.clicked, 1) << f.pad;
   h.up(0);
