@@ -3,19 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/wav.h"
-
 namespace audio {
 namespace {
 
-constexpr double kReleaseSeconds = 0.1;
+// exp(-1 / (0.1 s * 48000)): the per-frame decay of a ~100 ms release. Written out rather
+// than computed so that every platform's library gives the same samples.
+constexpr float kRelease = 0.99979168835f;
 // Far below anything audible; stops the envelope decaying into slow denormals in silence.
 constexpr float kFloor = 1e-12f;
 
-}  // namespace
+// kRelease to the power n by squaring: plain multiplications, the same everywhere.
+float releaseOver(int n) {
+  float result = 1.0f;
+  float base = kRelease;
+  for (; n > 0; n >>= 1) {
+    if ((n & 1) != 0) result *= base;
+    base *= base;
+  }
+  return result;
+}
 
-Limiter::Limiter()
-    : release_(static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * kSampleRate)))) {}
+}  // namespace
 
 void Limiter::process(float* stereo, int frames) {
   float env = envelope_;
@@ -25,7 +33,7 @@ void Limiter::process(float* stereo, int frames) {
     const float peak = std::max(std::fabs(l), std::fabs(r));
     // Instant attack: the envelope is never below this frame's peak, so after the gain the
     // frame is at most the ceiling.
-    env = peak > env ? peak : peak + (env - peak) * release_;
+    env = peak > env ? peak : peak + (env - peak) * kRelease;
     if (env < kFloor) env = 0.0f;
     if (env > kCeiling) {
       const float g = kCeiling / env;
@@ -40,7 +48,7 @@ void Limiter::process(float* stereo, int frames) {
 
 void Limiter::skip(int frames) {
   if (frames <= 0) return;
-  envelope_ *= static_cast<float>(std::pow(release_, frames));
+  envelope_ *= releaseOver(frames);
   if (envelope_ < kFloor) envelope_ = 0.0f;
 }
 

@@ -11,8 +11,6 @@ class Limiter {
   static constexpr float kCeiling = 0.891f;  // -1 dBFS
   static constexpr float kKnee = 0.8f;
 
-  Limiter();
-
   // In place, on interleaved stereo frames.
   void process(float* stereo, int frames);
   // `frames` of silence went by without being processed.
@@ -21,7 +19,6 @@ class Limiter {
   float envelope() const { return envelope_; }
 
  private:
-  float release_;  // per-frame decay of the envelope
   float envelope_ = 0.0f;
 };
 

@@ -69,17 +69,25 @@ TEST_F(MixerMaster, SixtyFourFullScaleVoicesStayBelowFullScale) {
 }
 
 TEST_F(MixerMaster, LevelComesBackAfterALoudBurst) {
-  Mixer m(bank_);
-  for (int i = 0; i < 64; ++i) m.send(playCmd(square_));  // 0.1 s, then silence
-  render(m, 4800);
-  EXPECT_EQ(m.activeVoices(), 0);
-  m.send(gainCmd(sine_, 0.5f));
-  m.send(playCmd(sine_));
-  const std::vector<float> early = render(m, 96);
-  render(m, 48000 - 2 * 96 - 4800);  // ~0.9 s: far past the release
-  const std::vector<float> late = render(m, 96);
-  EXPECT_LT(peakOf(early), 0.5f * 0.5f * 0.95f) << "still held down just after the burst";
-  EXPECT_NEAR(peakOf(late), 0.5f * 0.5f, 1e-3);
+  for (const bool skipped : {false, true}) {
+    Mixer m(bank_);
+    for (int i = 0; i < 64; ++i) m.send(playCmd(square_));  // 0.1 s, then silence
+    render(m, 4800);
+    EXPECT_EQ(m.activeVoices(), 0);
+    m.send(gainCmd(sine_, 0.5f));
+    m.send(playCmd(sine_));
+    const std::vector<float> early = render(m, 96);
+    // ~0.9 s, far past the release; advance() must let the limiter recover as well.
+    const int wait = 48000 - 2 * 96 - 4800;
+    if (skipped) {
+      m.advance(wait);
+    } else {
+      render(m, wait);
+    }
+    const std::vector<float> late = render(m, 96);
+    EXPECT_LT(peakOf(early), 0.5f * 0.5f * 0.95f) << "still held down just after the burst";
+    EXPECT_NEAR(peakOf(late), 0.5f * 0.5f, 1e-3) << (skipped ? "advance" : "render");
+  }
 }
 
 TEST(SoftClip, IdentityToTheKneeThenBendsBelowFullScale) {
