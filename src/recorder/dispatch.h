@@ -6,7 +6,8 @@
 namespace game {
 
 // Runs the reading stick's handler for the kind of `dot`, with `stick` as the handler's
-// instance.
+// instance. A pad or shout dot is replayed once per pass (its `readable` falls to 0); the end
+// dot ends the pass and destroys the stick.
 void replayDot(eng::Engine& e, eng::Instance& stick, eng::Instance& dot);
 
 }  // namespace game

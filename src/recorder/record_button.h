@@ -1,0 +1,46 @@
+// The record button O_record: starts and cancels the count-in, ends a take, toggles the erase
+// question once a take is held, and runs the clock's tick while recording. The count-in and
+// the transport read and write its fields.
+#pragma once
+
+#include "shell/actor.h"
+#include "shell/touch_button.h"
+
+namespace game {
+
+// Frames advanced per frame by the record button's picture while a take records or plays.
+inline constexpr double kRecordAnimSpeed = 0.045;
+
+class RecordButton final : public Actor {
+ public:
+  // recording
+  static constexpr int kIdle = 0, kRecording = 1, kTakeHeld = 2;
+  static constexpr int kClockTick = 0;  // frame timer
+  static constexpr int kClockTickFrames = 60;
+
+  int recording = kIdle;
+  int savesecs = 0, savemins = 0;  // the take's length, saved when it ended
+  TouchLatch latch;
+
+ private:
+  void onCreate() override;
+  void onStep() override;
+  void onTimer(int timer) override;
+  void onUser(int n) override;
+  void describe(eng::VarSink& vars) const override;
+
+  void press();
+  void pressIdle();
+  void endTake();
+  void toggleQuestion();
+  void clockTick();
+};
+
+// The scene's record button; null if there is none.
+RecordButton* recordButton(eng::Engine& e);
+// Sets the picture of every record button.
+void showRecordButton(eng::Engine& e, Pic picture, double frameIndex, double speed);
+
+void bindRecordButton(eng::TypeRegistry& types);
+
+}  // namespace game
