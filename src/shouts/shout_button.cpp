@@ -8,7 +8,7 @@
 namespace game {
 
 void ShoutButton::onCreate() {
-  show(spec_.picture, 0, 0);
+  show(row_.picture, 0, 0);
   latch = TouchLatch{};
   old = 1;
 }
@@ -19,7 +19,7 @@ void ShoutButton::onStep() {
 
 // Serves live presses and replays alike: whoever lit the picture armed this timer.
 void ShoutButton::onTimer(int timer) {
-  if (timer == 0) show(spec_.picture, 0, 0);
+  if (timer == 0) show(row_.picture, 0, 0);
 }
 
 void ShoutButton::onUser(int n) {
@@ -31,16 +31,16 @@ void ShoutButton::onUser(int n) {
 void ShoutButton::press() {
   interstitialGate(E());
   latch.clicked = 1;
-  show(spec_.picture, 1, 0);
+  show(row_.picture, 1, 0);
   const int variant = drawn() ? nextVariant() : 0;
-  if (spec_.soundBeforeDot) {
+  if (row_.soundBeforeDot) {
     playVariant(variant);
     dropVariant(variant);
   } else {
     dropVariant(variant);
     playVariant(variant);
   }
-  arm(0, spec_.litFrames);
+  arm(0, row_.litFrames);
 }
 
 int ShoutButton::nextVariant() {
@@ -50,11 +50,11 @@ int ShoutButton::nextVariant() {
 }
 
 void ShoutButton::playVariant(int variant) {
-  play(E(), assets::offset(spec_.sound, variant), spec_.priority);
+  play(E(), assets::offset(row_.sound, variant), row_.priority);
 }
 
 void ShoutButton::dropVariant(int variant) {
-  dropDot(E(), assets::offset(spec_.dot, variant));
+  dropDot(E(), assets::offset(row_.dot, variant));
 }
 
 void ShoutButton::describe(eng::VarSink& vars) const {

@@ -10,9 +10,9 @@ namespace game {
 
 class ShoutButton final : public Actor {
  public:
-  explicit ShoutButton(const ShoutSpec& spec) : spec_(spec) {}
+  explicit ShoutButton(const ShoutRow& row) : row_(row) {}
 
-  bool drawn() const { return spec_.variants > 1; }
+  bool drawn() const { return row_.variants > 1; }
 
   TouchLatch latch;
   int old = 1;  // the variant the last press played (drawn buttons only)
@@ -32,7 +32,7 @@ class ShoutButton final : public Actor {
   void playVariant(int variant);
   void dropVariant(int variant);
 
-  const ShoutSpec spec_;
+  const ShoutRow row_;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 namespace game {
 
-struct ShoutSpec {
+struct ShoutRow {
   assets::Obj type;
   assets::Pic picture;
   assets::Snd sound;  // the first of `variants` sounds listed in a row
@@ -18,7 +18,7 @@ struct ShoutSpec {
 
 inline constexpr int kShoutVariants = 4;
 
-inline constexpr ShoutSpec kShouts[] = {
+inline constexpr ShoutRow kShouts[] = {
     {assets::Obj::O_button_yaslam, assets::Pic::S_button_txt_yaslam, assets::Snd::snd_yaslam_1,
      assets::Obj::O_recording_dot_yaslam1, kShoutVariants, 10, 80, true},
     {assets::Obj::O_button_hala, assets::Pic::S_button_txt_hala, assets::Snd::snd_hala_1,

@@ -4,7 +4,7 @@
 namespace game {
 
 void bindShouts(eng::TypeRegistry& types) {
-  for (const ShoutSpec& spec : kShouts) bind<ShoutButton>(types, spec.type, spec);
+  for (const ShoutRow& row : kShouts) bind<ShoutButton>(types, row.type, row);
 }
 
 }  // namespace game
