@@ -1,11 +1,35 @@
-// Per-pixel arithmetic of the renderer. The framebuffer is always opaque (every frame starts
-// from an opaque background), so its straight and premultiplied colours are the same and
-// source-over needs no division by the result's alpha.
+// Per-pixel arithmetic of the renderer, on premultiplied RGBA8 pixels held in one 32-bit word
+// (red in the low byte), two channels per multiply.
+//
+// The framebuffer is always opaque (every frame starts from an opaque background), so its
+// straight and premultiplied colours are the same and source-over needs no division by the
+// result's alpha.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace render::blend {
+
+static_assert(std::endian::native == std::endian::little, "pixels are packed red-first");
+
+inline constexpr std::uint32_t kLanes = 0x00FF00FF;  // red and blue; green and alpha after >> 8
+
+inline std::uint32_t load(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void store(std::uint8_t* p, std::uint32_t v) {
+  std::memcpy(p, &v, 4);
+}
+inline std::uint32_t alphaOf(std::uint32_t px) {
+  return px >> 24;
+}
+inline std::uint32_t pack(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  return r | g << 8 | b << 16 | a << 24;
+}
 
 // x / 255, rounded, for x in 0..255*255.
 inline std::uint32_t div255(std::uint32_t x) {
@@ -13,22 +37,33 @@ inline std::uint32_t div255(std::uint32_t x) {
   return (x + (x >> 8)) >> 8;
 }
 
-// Source-over of a premultiplied colour onto an opaque framebuffer pixel.
-inline void over(std::uint8_t* d, std::uint32_t r, std::uint32_t g, std::uint32_t b,
-                 std::uint32_t a) {
+// Every channel times f / 255, rounded exactly as div255 (f in 0..255).
+inline std::uint32_t scale(std::uint32_t px, std::uint32_t f) {
+  std::uint32_t rb = (px & kLanes) * f + 0x00800080;
+  std::uint32_t ga = ((px >> 8) & kLanes) * f + 0x00800080;
+  rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+  ga = (ga + ((ga >> 8) & kLanes)) & ~kLanes;
+  return rb | ga;
+}
+
+// a + (b - a) * f / 256 per channel, f in 0..256.
+inline std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  const std::uint32_t g = 256 - f;
+  const std::uint32_t rb = ((a & kLanes) * g + (b & kLanes) * f + 0x00800080) >> 8 & kLanes;
+  const std::uint32_t ga =
+      (((a >> 8) & kLanes) * g + ((b >> 8) & kLanes) * f + 0x00800080) & ~kLanes;
+  return rb | ga;
+}
+
+// Source-over of a premultiplied pixel onto an opaque framebuffer pixel.
+inline void over(std::uint8_t* d, std::uint32_t src) {
+  const std::uint32_t a = alphaOf(src);
   if (a == 0) return;
   if (a == 255) {
-    d[0] = static_cast<std::uint8_t>(r);
-    d[1] = static_cast<std::uint8_t>(g);
-    d[2] = static_cast<std::uint8_t>(b);
-    d[3] = 255;
+    store(d, src);
     return;
   }
-  const std::uint32_t keep = 255 - a;
-  d[0] = static_cast<std::uint8_t>(r + div255(d[0] * keep));
-  d[1] = static_cast<std::uint8_t>(g + div255(d[1] * keep));
-  d[2] = static_cast<std::uint8_t>(b + div255(d[2] * keep));
-  d[3] = static_cast<std::uint8_t>(a + div255(d[3] * keep));
+  store(d, src + scale(load(d), 255 - a));
 }
 
 // Opacity 0..1 as a factor 0..255.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -19,26 +20,27 @@ struct Factors {
         b(blend::div255(p.tint.b * p.opacity)),
         a(p.opacity) {}
   bool plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+  bool untinted() const { return r == a && g == a && b == a; }
 };
 
 template <bool kPlain>
-inline void put(std::uint8_t* d, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a,
-                const Factors& f) {
+inline void put(std::uint8_t* d, std::uint32_t src, const Factors& f) {
   if constexpr (!kPlain) {
-    r = blend::div255(r * f.r);
-    g = blend::div255(g * f.g);
-    b = blend::div255(b * f.b);
-    a = blend::div255(a * f.a);
+    if (f.untinted()) {
+      src = blend::scale(src, f.a);
+    } else {
+      src = blend::pack(blend::div255((src & 0xFF) * f.r), blend::div255((src >> 8 & 0xFF) * f.g),
+                        blend::div255((src >> 16 & 0xFF) * f.b), blend::div255((src >> 24) * f.a));
+    }
   }
-  blend::over(d, r, g, b, a);
+  blend::over(d, src);
 }
 
 // Bilinear mix of four premultiplied texels with 8-bit fractions (0..256).
 inline std::uint32_t mix(const std::uint8_t* p00, const std::uint8_t* p01, const std::uint8_t* p10,
-                         const std::uint8_t* p11, int c, std::uint32_t fx, std::uint32_t fy) {
-  const std::uint32_t top = p00[c] * (256 - fx) + p01[c] * fx;
-  const std::uint32_t bottom = p10[c] * (256 - fx) + p11[c] * fx;
-  return (top * (256 - fy) + bottom * fy + 32768) >> 16;
+                         const std::uint8_t* p11, std::uint32_t fx, std::uint32_t fy) {
+  return blend::lerp(blend::lerp(blend::load(p00), blend::load(p01), fx),
+                     blend::lerp(blend::load(p10), blend::load(p11), fx), fy);
 }
 
 // Where a bilinear sample at texel coordinate u (in [0, size)) reads: two texels and a weight.
@@ -100,16 +102,18 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
         const std::uint8_t* p01 = r0 + c.i1;
         const std::uint8_t* p10 = r1 + c.i0;
         const std::uint8_t* p11 = r1 + c.i1;
-        put<kPlain>(d, mix(p00, p01, p10, p11, 0, c.f, row.f),
-                    mix(p00, p01, p10, p11, 1, c.f, row.f), mix(p00, p01, p10, p11, 2, c.f, row.f),
-                    mix(p00, p01, p10, p11, 3, c.f, row.f), f);
+        put<kPlain>(d, mix(p00, p01, p10, p11, c.f, row.f), f);
         d += 4;
       }
     } else {
       const std::uint8_t* src = sp.pixels + static_cast<std::size_t>(v) * sp.rowBytes;
+      if (kPlain && sp.opaque && pl.xscale > 0) {  // texels in order, nothing to blend
+        std::memcpy(d, src + cols.front().i0, cols.size() * 4);
+        continue;
+      }
       for (const Tap& c : cols) {
         const std::uint8_t* s = src + c.i0;
-        put<kPlain>(d, s[0], s[1], s[2], s[3], f);
+        put<kPlain>(d, blend::load(s), f);
         d += 4;
       }
     }
@@ -157,13 +161,11 @@ void drawRotated(const Sprite& sp, const Placement& pl, double cs, double sn, co
         const std::uint8_t* p01 = r0 + tu.i1 * 4;
         const std::uint8_t* p10 = r1 + tu.i0 * 4;
         const std::uint8_t* p11 = r1 + tu.i1 * 4;
-        put<kPlain>(d, mix(p00, p01, p10, p11, 0, tu.f, tv.f),
-                    mix(p00, p01, p10, p11, 1, tu.f, tv.f), mix(p00, p01, p10, p11, 2, tu.f, tv.f),
-                    mix(p00, p01, p10, p11, 3, tu.f, tv.f), f);
+        put<kPlain>(d, mix(p00, p01, p10, p11, tu.f, tv.f), f);
       } else {
         const std::uint8_t* s =
             sp.pixels + static_cast<std::size_t>(v) * sp.rowBytes + static_cast<std::size_t>(u) * 4;
-        put<kPlain>(d, s[0], s[1], s[2], s[3], f);
+        put<kPlain>(d, blend::load(s), f);
       }
     }
   }

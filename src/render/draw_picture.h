@@ -15,6 +15,7 @@ struct Sprite {
   std::size_t rowBytes = 0;
   int width = 0;
   int height = 0;
+  bool opaque = false;  // every texel has alpha 255: rows can be copied
 };
 
 // The frame's origin lands on (x, y); scale (negative mirrors) and rotation act about it.

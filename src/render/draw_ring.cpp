@@ -51,8 +51,8 @@ void drawRing(double cx, double cy, double radius, double thickness, eng::Rgb rg
       const double c = coverage(std::sqrt(dx * dx + dy * dy));
       if (c <= 0) continue;
       const std::uint32_t a = blend::div255(static_cast<std::uint32_t>(c * 255 + 0.5) * opacity);
-      blend::over(fb.pixel(px, py), blend::div255(rgb.r * a), blend::div255(rgb.g * a),
-                  blend::div255(rgb.b * a), a);
+      blend::over(fb.pixel(px, py), blend::pack(blend::div255(rgb.r * a), blend::div255(rgb.g * a),
+                                                blend::div255(rgb.b * a), a));
     }
   }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -10,35 +11,42 @@ namespace {
 
 constexpr std::size_t kBpp = 4;
 
-std::uint8_t predict(png::Filter f, int left, int up, int upLeft) {
-  switch (f) {
-    case png::Sub:
-      return static_cast<std::uint8_t>(left);
-    case png::Up:
-      return static_cast<std::uint8_t>(up);
-    case png::Average:
-      return static_cast<std::uint8_t>((left + up) >> 1);
-    case png::Paeth:
-      return static_cast<std::uint8_t>(png::paethPredictor(left, up, upLeft));
-    default:
-      return 0;
-  }
-}
-
+// One loop per filter: this runs over every byte of every screenshot five times.
 void filterRow(png::Filter f, const std::uint8_t* cur, const std::uint8_t* up, std::size_t n,
                std::uint8_t* dst) {
-  for (std::size_t i = 0; i < n; ++i) {
-    const int left = i >= kBpp ? cur[i - kBpp] : 0;
-    const int upLeft = i >= kBpp ? up[i - kBpp] : 0;
-    dst[i] = static_cast<std::uint8_t>(cur[i] - predict(f, left, up[i], upLeft));
+  const auto sub = [](int x, int pred) { return static_cast<std::uint8_t>(x - pred); };
+  const std::size_t first = std::min(kBpp, n);
+  switch (f) {
+    case png::None:
+      std::copy(cur, cur + n, dst);
+      break;
+    case png::Sub:
+      std::copy(cur, cur + first, dst);
+      for (std::size_t i = kBpp; i < n; ++i) dst[i] = sub(cur[i], cur[i - kBpp]);
+      break;
+    case png::Up:
+      for (std::size_t i = 0; i < n; ++i) dst[i] = sub(cur[i], up[i]);
+      break;
+    case png::Average:
+      for (std::size_t i = 0; i < first; ++i) dst[i] = sub(cur[i], up[i] >> 1);
+      for (std::size_t i = kBpp; i < n; ++i) dst[i] = sub(cur[i], (cur[i - kBpp] + up[i]) >> 1);
+      break;
+    case png::Paeth:
+      for (std::size_t i = 0; i < first; ++i) dst[i] = sub(cur[i], up[i]);
+      for (std::size_t i = kBpp; i < n; ++i) {
+        dst[i] = sub(cur[i], png::paethPredictor(cur[i - kBpp], up[i], up[i - kBpp]));
+      }
+      break;
   }
 }
 
 // Scores a filtered row by the sum of its bytes taken as signed: small residuals compress best.
-std::size_t score(const std::uint8_t* row, std::size_t n) {
-  std::size_t sum = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    sum += static_cast<std::size_t>(std::abs(static_cast<std::int8_t>(row[i])));
+std::uint32_t score(const std::uint8_t* row, std::size_t n) {
+  std::uint32_t sum = 0;  // a row is at most kMaxPngSide * 4 * 128: no overflow
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto v = static_cast<std::int8_t>(row[i]);
+    sum += static_cast<std::uint32_t>(v < 0 ? -v : v);
+  }
   return sum;
 }
 
@@ -54,10 +62,10 @@ std::vector<std::uint8_t> filterImage(const Image& image) {
     const std::uint8_t* cur = image.pixel(0, y);
     const std::uint8_t* up = y == 0 ? zeroRow.data() : image.pixel(0, y - 1);
     std::size_t best = 0;
-    std::size_t bestScore = SIZE_MAX;
+    std::uint32_t bestScore = UINT32_MAX;
     for (std::size_t f = 0; f < png::kFilters; ++f) {
       filterRow(static_cast<png::Filter>(f), cur, up, rowBytes, trial[f].data());
-      const std::size_t s = score(trial[f].data(), rowBytes);
+      const std::uint32_t s = score(trial[f].data(), rowBytes);
       if (s < bestScore) {
         best = f;
         bestScore = s;

@@ -11,7 +11,7 @@ constexpr eng::Rgb kClearColour{12, 12, 18};
 
 Sprite frameOf(const BankPicture& pic, int frame) {
   const int f = ((frame % pic.frames) + pic.frames) % pic.frames;
-  return Sprite{pic.frame(f), pic.rowBytes(), pic.frameWidth, pic.frameHeight};
+  return Sprite{pic.frame(f), pic.rowBytes(), pic.frameWidth, pic.frameHeight, pic.opaque};
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ Image markerImage() {
   return img;
 }
 
-class PictureTest : public test::RenderFixture {
+class RenderPictureTest : public test::RenderFixture {
  protected:
   void SetUp() override {
     marker = addPicture("S_marker", 4, 3, 1, 1, 2, markerImage());
@@ -82,7 +82,7 @@ class PictureTest : public test::RenderFixture {
   Rgba clear{};
 };
 
-TEST_F(PictureTest, OriginLandsOnThePosition) {
+TEST_F(RenderPictureTest, OriginLandsOnThePosition) {
   list.picture(marker, 0, 20, 30, 1, 1, 0, 1);
   render();
   expectExactly([](int x, int y, int* i, int* j) {
@@ -92,7 +92,7 @@ TEST_F(PictureTest, OriginLandsOnThePosition) {
   });
 }
 
-TEST_F(PictureTest, MirrorsAboutTheOrigin) {
+TEST_F(RenderPictureTest, MirrorsAboutTheOrigin) {
   list.picture(marker, 0, 20, 30, -1, -1, 0, 1);
   render();
   // Texel (i, j) sits at (x + ox - 1 - i, y + oy - 1 - j).
@@ -103,7 +103,7 @@ TEST_F(PictureTest, MirrorsAboutTheOrigin) {
   });
 }
 
-TEST_F(PictureTest, HalfTurnEqualsMirroringBothWays) {
+TEST_F(RenderPictureTest, HalfTurnEqualsMirroringBothWays) {
   list.picture(marker, 0, 20, 30, -1, -1, 0, 1);
   const Image mirrored = render();
   list.clear();
@@ -111,7 +111,7 @@ TEST_F(PictureTest, HalfTurnEqualsMirroringBothWays) {
   EXPECT_EQ(render().rgba, mirrored.rgba);
 }
 
-TEST_F(PictureTest, QuarterTurnIsCounterClockwise) {
+TEST_F(RenderPictureTest, QuarterTurnIsCounterClockwise) {
   // Texel offset (du, dv) from the origin goes to screen offset (dv, -du): the top-right
   // corner of the picture ends up top-left.
   for (const double angle : {90.0, 450.0, -270.0}) {
@@ -126,7 +126,7 @@ TEST_F(PictureTest, QuarterTurnIsCounterClockwise) {
   }
 }
 
-TEST_F(PictureTest, ScalesAboutTheOrigin) {
+TEST_F(RenderPictureTest, ScalesAboutTheOrigin) {
   struct Case {
     double xs, ys;
     int l, t, r, b;
@@ -149,7 +149,7 @@ TEST_F(PictureTest, ScalesAboutTheOrigin) {
   }
 }
 
-TEST_F(PictureTest, ScaledPictureInterpolatesBetweenTexels) {
+TEST_F(RenderPictureTest, ScaledPictureInterpolatesBetweenTexels) {
   Image ramp = test::solid(2, 1, 0, 0, 0);
   ramp.pixel(1, 0)[0] = 200;
   const eng::PictureId id = addPicture("S_ramp", 2, 1, 1, 0, 0, ramp);
@@ -162,7 +162,7 @@ TEST_F(PictureTest, ScaledPictureInterpolatesBetweenTexels) {
   EXPECT_NEAR(at(fb, 10, 0)[0], 110, 2);  // (10.5 - 5) / 10 of the way
 }
 
-TEST_F(PictureTest, ArbitraryRotationTurnsTheSquareIntoADiamond) {
+TEST_F(RenderPictureTest, ArbitraryRotationTurnsTheSquareIntoADiamond) {
   list.picture(white, 0, 40, 40, 1, 1, 45, 1);
   render();
   const Box box = paintedBox();
@@ -173,7 +173,7 @@ TEST_F(PictureTest, ArbitraryRotationTurnsTheSquareIntoADiamond) {
   EXPECT_EQ(at(fb, 36, 36), clear);
 }
 
-TEST_F(PictureTest, OpacityAndTranslucentPixelsBlendSourceOver) {
+TEST_F(RenderPictureTest, OpacityAndTranslucentPixelsBlendSourceOver) {
   list.picture(white, 0, 40, 40, 1, 1, 0, 0.5);
   list.picture(translucent, 0, 10, 10, 1, 1, 0, 1);
   list.picture(translucent, 0, 11, 10, 1, 1, 0, 0.5);
@@ -190,7 +190,7 @@ TEST_F(PictureTest, OpacityAndTranslucentPixelsBlendSourceOver) {
   EXPECT_EQ(at(fb, 10, 10)[3], 255);
 }
 
-TEST_F(PictureTest, FrameIsTakenModuloTheFrameCount) {
+TEST_F(RenderPictureTest, FrameIsTakenModuloTheFrameCount) {
   const struct {
     int frame;
     int shown;
@@ -205,7 +205,7 @@ TEST_F(PictureTest, FrameIsTakenModuloTheFrameCount) {
   }
 }
 
-TEST_F(PictureTest, ClipsAtTheEdgesAndIgnoresNonsense) {
+TEST_F(RenderPictureTest, ClipsAtTheEdgesAndIgnoresNonsense) {
   list.picture(marker, 0, 0, 1, 1, 1, 0, 1);  // texel column 0 and row 0 fall outside
   list.picture(marker, 0, kWidth, kHeight + 1, 1, 1, 0, 1);  // only texel (0, 0) is inside
   render();
@@ -219,7 +219,7 @@ TEST_F(PictureTest, ClipsAtTheEdgesAndIgnoresNonsense) {
       6 + 1);
 }
 
-TEST_F(PictureTest, DrawsNothingForBadCommands) {
+TEST_F(RenderPictureTest, DrawsNothingForBadCommands) {
   const double nan = std::nan("");
   list.picture(marker, 0, nan, 10, 1, 1, 0, 1);
   list.picture(marker, 0, 10, 10, nan, 1, 0, 1);
@@ -236,7 +236,7 @@ TEST_F(PictureTest, DrawsNothingForBadCommands) {
   }
 }
 
-TEST_F(PictureTest, HugeScaleStaysInsideTheFrame) {
+TEST_F(RenderPictureTest, HugeScaleStaysInsideTheFrame) {
   list.picture(white, 0, 50, 40, 1e9, 1e9, 0, 1);
   list.picture(white, 0, 50, 40, 1e9, 1e9, 10, 1);
   render();

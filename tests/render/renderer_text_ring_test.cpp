@@ -23,7 +23,7 @@ int digitOf(std::uint8_t red) {
   return (red - 10) / 20;
 }
 
-class TextTest : public test::RenderFixture {
+class RenderTextTest : public test::RenderFixture {
  protected:
   void SetUp() override {
     renderer.setFont(addPicture("S_font0", kGlyphW, kGlyphH, 10, 0, 0, fontStrip()));
@@ -51,7 +51,7 @@ std::vector<int> range(int from, int to) {
   return v;
 }
 
-TEST_F(TextTest, AlignsOnX) {
+TEST_F(RenderTextTest, AlignsOnX) {
   const struct {
     eng::Align align;
     int left;
@@ -69,7 +69,7 @@ TEST_F(TextTest, AlignsOnX) {
   }
 }
 
-TEST_F(TextTest, EveryDigitHasItsFrameAndOtherCharactersLeaveAGap) {
+TEST_F(RenderTextTest, EveryDigitHasItsFrameAndOtherCharactersLeaveAGap) {
   list.text(0, 0, "0123456789", eng::Align::Left, eng::Rgb{}, 0);
   list.text(90, 40, "7:5", eng::Align::Right, eng::Rgb{}, 0);
   render();
@@ -79,7 +79,7 @@ TEST_F(TextTest, EveryDigitHasItsFrameAndOtherCharactersLeaveAGap) {
   EXPECT_EQ(digitOf(at(fb, 90 - 1, 41)[0]), 5);
 }
 
-TEST_F(TextTest, TintMultipliesTheGlyphColour) {
+TEST_F(RenderTextTest, TintMultipliesTheGlyphColour) {
   list.text(10, 10, "9", eng::Align::Left, eng::Rgb{255, 0, 128}, 0);
   render();
   const auto p = at(fb, 11, 11);
@@ -88,7 +88,7 @@ TEST_F(TextTest, TintMultipliesTheGlyphColour) {
   EXPECT_NEAR(p[2], 128, 1);
 }
 
-TEST_F(TextTest, NoFontDrawsNoText) {
+TEST_F(RenderTextTest, NoFontDrawsNoText) {
   Renderer bare(bank, table);
   list.text(10, 10, "42", eng::Align::Left, eng::Rgb{}, 0);
   fb.width = kWidth;
@@ -97,7 +97,7 @@ TEST_F(TextTest, NoFontDrawsNoText) {
   EXPECT_TRUE(paintedColumns().empty());
 }
 
-class RingTest : public test::RenderFixture {
+class RenderRingTest : public test::RenderFixture {
  protected:
   void SetUp() override { clear = clearColour(); }
   // How much of the white ring covers a pixel, 0..1, read back from its green channel.
@@ -105,7 +105,7 @@ class RingTest : public test::RenderFixture {
   std::array<std::uint8_t, 4> clear{};
 };
 
-TEST_F(RingTest, PaintsAtItsRadius) {
+TEST_F(RenderRingTest, PaintsAtItsRadius) {
   const double cx = 50, cy = 40, r = 20, t = 3;
   list.ring(cx, cy, r, t, eng::Rgb{255, 255, 255}, 1);
   render();
@@ -131,7 +131,7 @@ TEST_F(RingTest, PaintsAtItsRadius) {
   EXPECT_NEAR(total, 2 * M_PI * r * t, 2 * M_PI * r * t * 0.03);  // the annulus' area
 }
 
-TEST_F(RingTest, ThinRingKeepsItsAreaAndColour) {
+TEST_F(RenderRingTest, ThinRingKeepsItsAreaAndColour) {
   list.ring(30.3, 35.7, 12.4, 1, eng::Rgb{255, 255, 255}, 1);
   list.ring(75, 40, 10, 2, eng::Rgb{255, 0, 0}, 0.5);
   render();
@@ -146,7 +146,7 @@ TEST_F(RingTest, ThinRingKeepsItsAreaAndColour) {
   EXPECT_EQ(at(fb, 75, 40), clear);  // the middle stays empty
 }
 
-TEST_F(RingTest, IgnoresDegenerateRings) {
+TEST_F(RenderRingTest, IgnoresDegenerateRings) {
   list.ring(50, 40, 20, 0, eng::Rgb{255, 255, 255}, 1);
   list.ring(50, 40, -5, 3, eng::Rgb{255, 255, 255}, 1);
   list.ring(std::nan(""), 40, 20, 3, eng::Rgb{255, 255, 255}, 1);
@@ -158,9 +158,9 @@ TEST_F(RingTest, IgnoresDegenerateRings) {
   }
 }
 
-class SceneTest : public test::RenderFixture {};
+class RenderSceneTest : public test::RenderFixture {};
 
-TEST_F(SceneTest, NoBackgroundMeansDark) {
+TEST_F(RenderSceneTest, NoBackgroundMeansDark) {
   render();
   const auto c = at(fb, 0, 0);
   EXPECT_LT(c[0] + c[1] + c[2], 3 * 40);
@@ -170,7 +170,7 @@ TEST_F(SceneTest, NoBackgroundMeansDark) {
   }
 }
 
-TEST_F(SceneTest, BackgroundIsDrawnFirstEveryFrame) {
+TEST_F(RenderSceneTest, BackgroundIsDrawnFirstEveryFrame) {
   Image bg = test::solid(kWidth, kHeight, 0, 0, 0);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) bg.pixel(x, y)[0] = static_cast<std::uint8_t>(x + y);
@@ -184,7 +184,7 @@ TEST_F(SceneTest, BackgroundIsDrawnFirstEveryFrame) {
   EXPECT_EQ(fb.rgba, bg.rgba);
 }
 
-TEST_F(SceneTest, TranslucentBackgroundShowsTheDarkUnderneath) {
+TEST_F(RenderSceneTest, TranslucentBackgroundShowsTheDarkUnderneath) {
   const auto dark = clearColour();
   renderer.setBackground(
       addPicture("S_background", 10, 10, 1, 0, 0, test::solid(10, 10, 255, 255, 255, 0)));
@@ -193,7 +193,7 @@ TEST_F(SceneTest, TranslucentBackgroundShowsTheDarkUnderneath) {
   EXPECT_EQ(at(fb, 50, 50), dark);
 }
 
-TEST_F(SceneTest, BlackOverlayCoversTheWholeScene) {
+TEST_F(RenderSceneTest, BlackOverlayCoversTheWholeScene) {
   renderer.setBackground(
       addPicture("S_background", 614, 1000, 1, 0, 0, test::solid(614, 1000, 250, 240, 230)));
   const eng::PictureId black = addPicture("S_black", 32, 32, 1, 0, 0, test::solid(32, 32, 0, 0, 0));
