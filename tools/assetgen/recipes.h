@@ -1,0 +1,72 @@
+// The generator's building blocks: a recipe paints one picture or renders one sound, and
+// recipes come in groups, one source file per group, so that a group can be replaced alone.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+inline constexpr int kSampleRate = 48000;
+
+// One frame of a picture strip; the painter draws it in frame space (0..width, 0..height).
+struct Frame {
+  int width = 0;
+  int height = 0;
+  int index = 0;
+  int count = 1;
+};
+
+using Painter = std::function<void(cairo_t*, const Frame&)>;
+
+struct PictureRecipe {
+  std::string name;
+  Painter paint;
+};
+
+struct PictureGroup {
+  std::string name;
+  std::vector<PictureRecipe> recipes;
+};
+
+// Mono samples at kSampleRate, nominally within -1..1; the writer scales them to the recipe's
+// peak level, so a renderer only has to get the shape right.
+using Samples = std::vector<float>;
+
+struct SoundRecipe {
+  std::string name;
+  std::function<Samples()> render;
+  double peakDb = -3.0;  // level of the loudest sample in dBFS
+};
+
+struct SoundGroup {
+  std::string name;
+  std::vector<SoundRecipe> recipes;
+};
+
+// Picture groups, by screen area.
+PictureGroup playfieldPictures();
+PictureGroup recorderPictures();
+PictureGroup shoutPictures();
+PictureGroup loopPanelPictures();
+PictureGroup titlePictures();
+PictureGroup commonPictures();
+
+// Sound groups.
+SoundGroup padSounds();
+SoundGroup loopSounds();
+SoundGroup shoutSounds();
+SoundGroup cueSounds();
+SoundGroup musicSounds();
+
+std::vector<PictureGroup> allPictureGroups();
+std::vector<SoundGroup> allSoundGroups();
+
+// The app icon, which is not part of the catalogue.
+inline constexpr int kIconSize = 256;
+void paintAppIcon(cairo_t* cr, const Frame& frame);
+
+}  // namespace assetgen
