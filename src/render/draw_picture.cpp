@@ -89,6 +89,9 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
     c.i0 *= 4;
     c.i1 *= 4;
   }
+  // Opaque texels in order need no blending: rows are copied.
+  const bool copyRows = kPlain && !kBilinear && sp.opaque &&
+                        cols.back().i0 - cols.front().i0 == static_cast<int>(cols.size() - 1) * 4;
   for (int py = y0; py < y1; ++py) {
     const double v = (py + 0.5 - pl.y) / pl.yscale + pl.originY;
     if (!(v >= 0 && v < sp.height)) continue;
@@ -107,7 +110,7 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
       }
     } else {
       const std::uint8_t* src = sp.pixels + static_cast<std::size_t>(v) * sp.rowBytes;
-      if (kPlain && sp.opaque && pl.xscale > 0) {  // texels in order, nothing to blend
+      if (copyRows) {
         std::memcpy(d, src + cols.front().i0, cols.size() * 4);
         continue;
       }
@@ -172,9 +175,8 @@ void drawRotated(const Sprite& sp, const Placement& pl, double cs, double sn, co
 }
 
 template <bool kBilinear>
-void dispatch(const Sprite& sp, const Placement& pl, int quarterTurns, double cs, double sn,
+void dispatch(const Sprite& sp, const Placement& pl, bool axisAligned, double cs, double sn,
               const Factors& f, Image& fb) {
-  const bool axisAligned = quarterTurns == 0;
   if (f.plain()) {
     axisAligned ? drawAxisAligned<kBilinear, true>(sp, pl, f, fb)
                 : drawRotated<kBilinear, true>(sp, pl, cs, sn, f, fb);
@@ -203,29 +205,26 @@ void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint
   Placement pl = place;
   double turn = std::fmod(pl.angle, 360.0);
   if (turn < 0) turn += 360.0;
+  const bool axisAligned = turn == 0 || turn == 180;
+  const bool quarterTurn = turn == 90 || turn == 270;
+  if (turn == 180) {  // a half turn is a mirror in both axes
+    pl.xscale = -pl.xscale;
+    pl.yscale = -pl.yscale;
+  }
   // Quarter turns get exact sines, so that they keep pixels exact.
-  int quarterTurns = -1;
-  double cs = 0, sn = 0;
-  if (turn == 0 || turn == 180) {
-    quarterTurns = 0;
-    if (turn == 180) {  // a half turn is a mirror in both axes
-      pl.xscale = -pl.xscale;
-      pl.yscale = -pl.yscale;
-    }
-  } else if (turn == 90 || turn == 270) {
-    quarterTurns = 1;
-    sn = turn == 90 ? 1 : -1;
-  } else {
+  double cs = 0;
+  double sn = turn == 90 ? 1 : -1;
+  if (!axisAligned && !quarterTurn) {
     const double rad = turn * std::numbers::pi / 180.0;
     cs = std::cos(rad);
     sn = std::sin(rad);
   }
-  const bool nearest = quarterTurns >= 0 && std::abs(pl.xscale) == 1 && std::abs(pl.yscale) == 1;
   const Factors f(paint);
-  if (nearest) {
-    dispatch<false>(sprite, pl, quarterTurns, cs, sn, f, fb);
+  const bool unitScale = std::abs(pl.xscale) == 1 && std::abs(pl.yscale) == 1;
+  if ((axisAligned || quarterTurn) && unitScale) {
+    dispatch<false>(sprite, pl, axisAligned, cs, sn, f, fb);
   } else {
-    dispatch<true>(sprite, pl, quarterTurns, cs, sn, f, fb);
+    dispatch<true>(sprite, pl, axisAligned, cs, sn, f, fb);
   }
 }
 

@@ -17,7 +17,8 @@ class Renderer {
 
   // Drawn first, its top-left corner at (0, 0); without one the frame starts dark.
   void setBackground(eng::PictureId id) { background_ = id; }
-  // Font 0: frames 0 to 9 are the digits; every character advances by one frame width.
+  // Font 0: frames 0 to 9 are the digits, each glyph placed by its top-left corner; every
+  // character advances by one frame width, and characters other than digits leave a gap.
   void setFont(eng::PictureId id) { font_ = id; }
 
   // Paints every command in order into fb, whose width and height the caller sets.

@@ -126,6 +126,20 @@ TEST_F(RenderPictureTest, QuarterTurnIsCounterClockwise) {
   }
 }
 
+TEST_F(RenderPictureTest, ThreeQuarterTurnIsClockwiseQuarter) {
+  // Texel offset (du, dv) goes to screen offset (-dv, du).
+  for (const double angle : {270.0, -90.0}) {
+    list.clear();
+    list.picture(marker, 0, 50, 40, 1, 1, angle, 1);
+    render();
+    expectExactly([](int x, int y, int* i, int* j) {
+      *j = 50 - 1 + 2 - x;
+      *i = y - 40 + 1;
+      return *i >= 0 && *i < 4 && *j >= 0 && *j < 3;
+    });
+  }
+}
+
 TEST_F(RenderPictureTest, ScalesAboutTheOrigin) {
   struct Case {
     double xs, ys;
