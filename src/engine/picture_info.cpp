@@ -1,5 +1,7 @@
 #include "engine/picture_info.h"
 
+#include <utility>
+
 namespace eng {
 
 PictureId PictureTable::add(PictureInfo info) {
