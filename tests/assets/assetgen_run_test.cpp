@@ -1,0 +1,100 @@
+// Running the generator itself: a second run reproduces the built files byte for byte (a few
+// of them, picked to cover noise, voices, loops, text and the threads' scheduling), and bad
+// command lines are refused with a message.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "asset_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssetgenRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "assetgen_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Runs the generator with `args`; returns its exit status and keeps what it printed.
+  int run(const std::string& args) {
+    const std::string log = (dir_ / "log.txt").string();
+    const std::string command =
+        std::string("'") + NAY_ASSETGEN + "' " + args + " >'" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    output_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+  std::string output_;
+};
+
+TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
+  const std::vector<std::string> sounds{"snd_ta9feq", "snd_ahat_3", "snd_a1", "snd_yaslam_2",
+                                        "music_mm"};
+  const std::vector<std::string> pictures{"S_background", "S_font0", "S_vornak", "S_nay_2"};
+  std::string only = "icon";
+  for (const auto& n : sounds) only += "," + n;
+  for (const auto& n : pictures) only += "," + n;
+  const fs::path out = dir_ / "out";
+  ASSERT_EQ(run("'" + out.string() + "' --jobs 2 --only " + only), 0) << output_;
+  const auto same = [](const std::string& a, const std::string& b) {
+    const auto x = asset_test::readBytes(a);
+    return !x.empty() && x == asset_test::readBytes(b);
+  };
+  for (const auto& n : sounds) {
+    EXPECT_TRUE(same((out / "sounds" / (n + ".wav")).string(), asset_test::soundPath(n))) << n;
+  }
+  for (const auto& n : pictures) {
+    EXPECT_TRUE(same((out / "pictures" / (n + ".png")).string(), asset_test::picturePath(n))) << n;
+  }
+  EXPECT_TRUE(same((out / "icon.png").string(), asset_test::kAssetDir + "/icon.png"));
+  // Only what was asked for was written.
+  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_b1.wav"));
+}
+
+TEST_F(AssetgenRun, RefusesBadCommandLines) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const std::string out = "'" + (dir_ / "out").string() + "'";
+  const std::vector<Case> cases{
+      {"", "no output folder"},
+      {out + " --only", "unknown or incomplete option"},
+      {out + " --only snd_nonexistent", "snd_nonexistent"},
+      {out + " --jobs zero", "--jobs"},
+      {out + " --colour", "--colour"},
+      {out + " " + out, "more than one output folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_NE(run(c.args), 0);
+    EXPECT_NE(output_.find(c.message), std::string::npos) << output_;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "sounds"));
+}
+
+TEST_F(AssetgenRun, ReportsAnOutputFolderItCannotCreate) {
+  const fs::path blocker = dir_ / "file";
+  std::ofstream(blocker) << "not a folder";
+  EXPECT_NE(run("'" + (blocker / "out").string() + "' --only snd_click"), 0);
+  EXPECT_NE(output_.find("cannot create"), std::string::npos) << output_;
+}
+
+}  // namespace

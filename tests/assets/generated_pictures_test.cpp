@@ -1,0 +1,203 @@
+// The generated pictures: every catalogue picture exists as a strip of its frames, and the
+// pictures whose content the game relies on show what they must.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "asset_files.h"
+#include "assets/catalog.h"
+#include "render/png.h"
+
+namespace {
+
+using asset_test::picturePath;
+
+const assets::PictureSpec& specOf(const char* name) {
+  int count = 0;
+  const assets::PictureSpec* specs = assets::pictureSpecs(&count);
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(specs[i].name, name) == 0) return specs[i];
+  }
+  throw std::runtime_error(std::string("no picture ") + name);
+}
+
+const assets::Placement& placementOf(assets::Obj type) {
+  int count = 0;
+  const assets::Placement* p = assets::placements(&count);
+  for (int i = 0; i < count; ++i) {
+    if (p[i].type == type) return p[i];
+  }
+  throw std::runtime_error("not placed");
+}
+
+TEST(GeneratedPictures, EveryCataloguePictureIsAStripOfItsFrames) {
+  int count = 0;
+  const assets::PictureSpec* specs = assets::pictureSpecs(&count);
+  ASSERT_GT(count, 0);
+  for (int i = 0; i < count; ++i) {
+    const assets::PictureSpec& s = specs[i];
+    SCOPED_TRACE(s.name);
+    const auto size = asset_test::pngSize(asset_test::readBytes(picturePath(s.name)));
+    ASSERT_TRUE(size.has_value()) << "missing or not a PNG: " << picturePath(s.name);
+    EXPECT_EQ(size->width, static_cast<std::uint32_t>(s.width * s.frames));
+    EXPECT_EQ(size->height, static_cast<std::uint32_t>(s.height));
+  }
+}
+
+TEST(GeneratedPictures, AppIconIsA256Square) {
+  const auto size = asset_test::pngSize(asset_test::readBytes(asset_test::kAssetDir + "/icon.png"));
+  ASSERT_TRUE(size.has_value());
+  EXPECT_EQ(size->width, 256u);
+  EXPECT_EQ(size->height, 256u);
+}
+
+// A decoded picture strip, read through the game's own decoder (which must accept it).
+class Strip {
+ public:
+  explicit Strip(const char* name) : spec_(specOf(name)) {
+    std::string error;
+    ok_ = render::readPng(picturePath(name), &image_, &error);
+    error_ = error;
+  }
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+  const std::uint8_t* at(int frame, int x, int y) const {
+    return image_.pixel(frame * spec_.width + x, y);
+  }
+  int opaquePixels(int frame, int minAlpha = 1) const {
+    int n = 0;
+    forEach(frame, [&](const std::uint8_t* p) { n += p[3] >= minAlpha ? 1 : 0; });
+    return n;
+  }
+  std::vector<std::uint8_t> frameBytes(int frame) const {
+    std::vector<std::uint8_t> v;
+    forEach(frame, [&](const std::uint8_t* p) { v.insert(v.end(), p, p + 4); });
+    return v;
+  }
+  const assets::PictureSpec& spec() const { return spec_; }
+
+ private:
+  template <typename F>
+  void forEach(int frame, F f) const {
+    for (int y = 0; y < spec_.height; ++y) {
+      for (int x = 0; x < spec_.width; ++x) f(at(frame, x, y));
+    }
+  }
+
+  const assets::PictureSpec& spec_;
+  render::Image image_;
+  bool ok_ = false;
+  std::string error_;
+};
+
+int luma(const std::uint8_t* p) {
+  return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+}
+
+TEST(GeneratedPictures, TheGameDecodesEveryPicture) {
+  int count = 0;
+  const assets::PictureSpec* specs = assets::pictureSpecs(&count);
+  for (int i = 0; i < count; ++i) {
+    const Strip strip(specs[i].name);
+    EXPECT_TRUE(strip.ok()) << strip.error();
+  }
+}
+
+// Frame 0 of a pad is the unlit hole, which the nay picture already shows.
+TEST(GeneratedPictures, PadsAreClearUntilLit) {
+  for (const char* name : {"S_pad", "S_pad1"}) {
+    SCOPED_TRACE(name);
+    const Strip pad(name);
+    ASSERT_TRUE(pad.ok()) << pad.error();
+    EXPECT_EQ(pad.opaquePixels(0), 0);
+    EXPECT_GT(pad.opaquePixels(1, 128), 0);
+  }
+}
+
+TEST(GeneratedPictures, LoopNumbersAreBlankAtZeroAndDistinctAfter) {
+  for (const char* name : {"S_numbers_white", "S_numbers_green"}) {
+    SCOPED_TRACE(name);
+    const Strip numbers(name);
+    ASSERT_TRUE(numbers.ok()) << numbers.error();
+    EXPECT_EQ(numbers.opaquePixels(0), 0);
+    std::set<std::vector<std::uint8_t>> seen;
+    for (int k = 1; k < numbers.spec().frames; ++k) {
+      EXPECT_GT(numbers.opaquePixels(k, 200), 0) << "frame " << k;
+      EXPECT_TRUE(seen.insert(numbers.frameBytes(k)).second) << "frame " << k << " repeats";
+    }
+  }
+}
+
+TEST(GeneratedPictures, ClockDigitsAreTenDistinctWhiteGlyphs) {
+  const Strip font(assets::kFontPicture);
+  ASSERT_TRUE(font.ok()) << font.error();
+  ASSERT_EQ(font.spec().frames, 10);
+  std::set<std::vector<std::uint8_t>> seen;
+  for (int d = 0; d < 10; ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_GT(font.opaquePixels(d, 250), 20);
+    EXPECT_TRUE(seen.insert(font.frameBytes(d)).second);
+    // White, so that tinting at draw time gives the tint.
+    for (int y = 0; y < font.spec().height; ++y) {
+      for (int x = 0; x < font.spec().width; ++x) {
+        const std::uint8_t* p = font.at(d, x, y);
+        if (p[3] > 0) {
+          ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(GeneratedPictures, LevelBarLightsOneMoreSegmentPerFrame) {
+  const Strip bar("S_bar_up");
+  ASSERT_TRUE(bar.ok()) << bar.error();
+  int lastBright = -1;
+  for (int k = 0; k < bar.spec().frames; ++k) {
+    int bright = 0;
+    for (int x = 0; x < bar.spec().width; ++x) {
+      bright += luma(bar.at(k, x, bar.spec().height / 2)) > 100 ? 1 : 0;
+    }
+    EXPECT_GT(bright, lastBright) << "frame " << k;
+    lastBright = bright;
+  }
+}
+
+TEST(GeneratedPictures, BackdropsAreOpaque) {
+  for (const char* name : {"S_background", "S_black"}) {
+    SCOPED_TRACE(name);
+    const Strip s(name);
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_EQ(s.opaquePixels(0, 255), s.spec().width * s.spec().height);
+  }
+  const Strip black("S_black");
+  EXPECT_EQ(luma(black.at(0, 5, 5)), 0);
+}
+
+// The pads are the nays' finger holes: under each pad's centre the nay shows a dark hole, and
+// just below the hole's edge the cane is lighter.
+TEST(GeneratedPictures, NayHolesLieUnderTheirPads) {
+  for (int nay = 0; nay < 4; ++nay) {
+    const assets::Obj nayType = assets::offset(assets::Obj::O_nay_1, nay);
+    const Strip picture(assets::objectInfo(nayType).picture);
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    const assets::Placement& n = placementOf(nayType);
+    for (int column = 0; column < 6; ++column) {
+      SCOPED_TRACE("nay " + std::to_string(nay + 1) + " hole " + std::to_string(column + 1));
+      const assets::Placement& pad =
+          placementOf(assets::offset(assets::Obj::O_click_a1, nay * 6 + column));
+      const int x = static_cast<int>(pad.x - n.x + picture.spec().originX);
+      const int y = static_cast<int>(pad.y - n.y + picture.spec().originY);
+      ASSERT_TRUE(x >= 0 && x < picture.spec().width && y >= 0 && y + 24 < picture.spec().height);
+      const std::uint8_t* hole = picture.at(0, x, y);
+      EXPECT_EQ(hole[3], 255);
+      EXPECT_LT(luma(hole), 40);
+      EXPECT_GT(luma(picture.at(0, x, y + 22)), 90);
+    }
+  }
+}
+
+}  // namespace
