@@ -12,6 +12,7 @@
 #include "../../tools/assetgen/tuning.h"
 #include "asset_files.h"
 #include "assets/catalog.h"
+#include "audio/wav.h"
 
 namespace {
 
@@ -50,6 +51,14 @@ TEST(GeneratedSounds, EveryCatalogueSoundIs48kHz16BitPcm) {
     EXPECT_EQ(w->bits, 16);
     EXPECT_TRUE(w->channels == 1 || w->channels == 2);
     EXPECT_FALSE(w->samples.empty());
+  }
+}
+
+TEST(GeneratedSounds, TheGameReadsEverySound) {
+  for (const std::string& name : catalogueSounds()) {
+    audio::Sample sample;
+    std::string error;
+    EXPECT_TRUE(audio::readWav(asset_test::soundPath(name), &sample, &error)) << error;
   }
 }
 

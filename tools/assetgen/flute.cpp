@@ -99,7 +99,7 @@ Samples renderFlute(const FluteNote& n) {
     const double pressure = env.breath * (1.0 + 0.04 * flutter);
     const double tone = harmonicsAt(kTwoPi * phase, env.breath, harmonics) * pressure;
     const double noise = n.breath * (3.0 * breath.pitched(white) * env.breath +
-                                     breath.hiss(white) * (0.14 * env.breath + 0.7 * env.chiff));
+                                     breath.hiss(white) * (0.22 * env.breath + 0.7 * env.chiff));
     out[static_cast<std::size_t>(i)] = static_cast<float>(tone + noise);
   }
   return out;
