@@ -1,6 +1,7 @@
 // assetgen OUTDIR: draws every picture and renders every sound of the catalogue.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
