@@ -13,6 +13,9 @@
 namespace game {
 namespace {
 
+constexpr double kReadoutX = 350, kReadoutTop = 600;
+constexpr eng::Rgb kWhite{255, 255, 255};
+
 class RecordStateReadout final : public Actor {
   void onDraw(eng::Canvas& canvas) override {
     const RecordButton* rec = recordButton(E());
