@@ -114,11 +114,11 @@ class Rig {
       t.make = [v, this] { return std::make_unique<Probe>(v, &log_); };
       types_.add(std::move(t));
     }
-    eng::SceneSpec spec;
-    spec.name = "R_test";
-    spec.width = spec.height = 400;
-    spec.placed = {{0, 0, 0, 1, 1}, {1, 200, 0, 1, 1}};
-    engine_ = std::make_unique<eng::Engine>(types_, pictures_, spec, eng::Services{});
+    eng::SceneSpec scene;
+    scene.name = "R_test";
+    scene.width = spec.height = 400;
+    scene.placed = {{0, 0, 0, 1, 1}, {1, 200, 0, 1, 1}};
+    engine_ = std::make_unique<eng::Engine>(types_, pictures_, scene, eng::Services{});
     frame({});  // places the probes
   }
 
@@ -285,10 +285,10 @@ TEST(TouchButtonScan, StopsOnceTheOwnerIsDestroyed) {
   t.picture = pic;
   t.make = [&presses] { return std::make_unique<SelfDestroying>(&presses); };
   types.add(std::move(t));
-  eng::SceneSpec spec;
-  spec.name = "R_test";
-  spec.placed = {{0, 0, 0, 1, 1}};
-  eng::Engine engine(types, pictures, spec, eng::Services{});
+  eng::SceneSpec scene;
+  scene.name = "R_test";
+  scene.placed = {{0, 0, 0, 1, 1}};
+  eng::Engine engine(types, pictures, scene, eng::Services{});
   eng::InputFrame in;
   for (size_t tp : {0u, 1u, 2u}) in.touch[tp] = {true, true, false, 50, 50};
   engine.frame(in);
