@@ -116,7 +116,7 @@ class Rig {
     }
     eng::SceneSpec scene;
     scene.name = "R_test";
-    scene.width = spec.height = 400;
+    scene.width = scene.height = 400;
     scene.placed = {{0, 0, 0, 1, 1}, {1, 200, 0, 1, 1}};
     engine_ = std::make_unique<eng::Engine>(types_, pictures_, scene, eng::Services{});
     frame({});  // places the probes
