@@ -20,6 +20,14 @@ void* allocate(std::size_t n) {
   throw std::bad_alloc();
 }
 
+void* allocateAligned(std::size_t n, std::align_val_t a) {
+  if (gArmed) ++gHeapCalls;
+  const std::size_t align = static_cast<std::size_t>(a);
+  const std::size_t size = (n + align - 1) / align * align;
+  if (void* p = std::aligned_alloc(align, size == 0 ? align : size)) return p;
+  throw std::bad_alloc();
+}
+
 void release(void* p) {
   if (gArmed && p != nullptr) ++gHeapCalls;
   std::free(p);
@@ -43,6 +51,55 @@ void operator delete(void* p, std::size_t) noexcept {
   release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
+  release(p);
+}
+// Every other form too, so that no allocation reaches the default one and comes back here (or
+// the other way round) to be freed by the wrong allocator.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  if (gArmed) ++gHeapCalls;
+  return std::malloc(n == 0 ? 1 : n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+  return operator new(n, t);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  release(p);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+  return allocateAligned(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return allocateAligned(n, a);
+}
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  try {
+    return allocateAligned(n, a);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t& t) noexcept {
+  return operator new(n, a, t);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  release(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
   release(p);
 }
 
