@@ -1,0 +1,78 @@
+// The running app: the game, its frame loop against the real clock, the window, the audio
+// device and the house ads.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include "audio/mixer.h"
+#include "audio/sample_bank.h"
+#include "engine/draw_list.h"
+#include "engine/trace.h"
+#include "platform/sdl/audio_output.h"
+#include "platform/sdl/callback_mix.h"
+#include "platform/sdl/counting_backend.h"
+#include "platform/sdl/house_ads.h"
+#include "platform/sdl/input_router.h"
+#include "platform/sdl/latency_book.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/step_clock.h"
+#include "platform/sdl/touch_latch.h"
+#include "platform/sdl/window.h"
+#include "platform/sdl/window_options.h"
+#include "render/picture_bank.h"
+#include "render/renderer.h"
+#include "shell/game.h"
+
+namespace sdl {
+
+class App {
+ public:
+  // Everything loaded and opened; the app has not run a frame yet.
+  App(const WindowOptions& options, Window& window, const audio::SampleBank& samples,
+      const render::PictureBank& pictures, std::FILE* trace, std::FILE* audioClock);
+  ~App();
+
+  void run();
+  std::string latencyReport() const { return latency_.report(); }
+
+ private:
+  void waitForEvents(double ms);
+  void pollEvents();
+  void handle(const SDL_Event& e);
+  void window(const SDL_WindowEvent& w);
+  void updateSuspension();
+  void step();
+  void takeMarks();
+  InputView view() const;
+
+  const WindowOptions& opt_;
+  Window& window_;
+  audio::Mixer mixer_;
+  CountingBackend backend_;
+  CallbackMix mix_;
+  AudioOutput audio_;
+  SdlPlatform platform_;
+  HouseAds ads_;
+  eng::Trace trace_;
+  std::unique_ptr<game::Game> game_;
+  render::Renderer renderer_;
+  render::Image framebuffer_;
+  eng::DrawList drawList_;
+  TouchLatch latch_;
+  InputRouter router_;
+  LatencyBook latency_;
+  StepClock clock_;
+  std::set<std::int64_t> dumps_;
+  std::FILE* audioClock_;
+  std::atomic<bool> cardShown_{false};
+  std::int64_t frame_ = 0;
+  bool quit_ = false;
+  bool minimised_ = false, unfocused_ = false, background_ = false;
+  bool suspended_ = false;
+};
+
+}  // namespace sdl

@@ -1,0 +1,55 @@
+// The desktop's advertising extension: house ads for the maker's own instruments.
+//
+// The interstitial is "Ready" a moment after a load request; showing it puts a full-screen
+// card over the scene until the user closes it, and uses it up until the next load. The banner
+// is a strip whose size code 1 is 320 x 50 window points, drawn where the game moves it.
+// The game sees only the interface; the window draws the card and the strip and routes the
+// card's close button.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/ads.h"
+
+namespace sdl {
+
+struct BannerRect {
+  bool shown = false;
+  double x = 0, y = 0, w = 0, h = 0;  // window points
+};
+
+class HouseAds final : public eng::AdExtension {
+ public:
+  static constexpr double kFillMs = 1500;  // from a load request to "Ready"
+
+  // `clockMs`: the platform's millisecond clock.
+  explicit HouseAds(std::function<double()> clockMs) : clockMs_(std::move(clockMs)) {}
+
+  void start(const std::string& interstitialUnit, const std::string& appId) override;
+  void loadInterstitial() override;
+  std::string interstitialStatus() override;
+  void showInterstitial() override;
+  void addBanner(const std::string& unit, int sizeCode, double x, double y) override;
+  double bannerWidth() override { return banner_.shown ? banner_.w : 0; }
+  double bannerHeight() override { return banner_.shown ? banner_.h : 0; }
+  void moveBanner(double x, double y) override;
+  void removeBanner() override { banner_ = BannerRect{}; }
+
+  // The window's side.
+  bool cardShown() const { return cardShown_; }
+  void closeCard() { cardShown_ = false; }
+  const BannerRect& banner() const { return banner_; }
+
+ private:
+  bool ready() const { return loading_ && clockMs_() >= readyAt_; }
+
+  std::function<double()> clockMs_;
+  bool loading_ = false;  // a requested interstitial is on its way or ready
+  double readyAt_ = 0;
+  bool cardShown_ = false;
+  BannerRect banner_;
+};
+
+}  // namespace sdl

@@ -1,0 +1,40 @@
+// Sends SDL's input events where they belong: to the touch latch in scene pixels, or to the
+// house interstitial while its card covers the scene. SDL's mouse events made from touches
+// and touches made from the mouse are dropped, so nothing is counted twice.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/sdl/house_ads.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/touch_latch.h"
+
+namespace sdl {
+
+struct InputView {
+  Point points;              // the window's size in points
+  Letterbox scene;           // the scene within it, in points
+  bool touchDevice = false;  // with one, the mouse is not a touch
+};
+
+class InputRouter {
+ public:
+  InputRouter(TouchLatch& latch, HouseAds& ads) : latch_(latch), ads_(ads) {}
+
+  // Returns true when the event was input, whether used or dropped.
+  bool handle(const SDL_Event& e, const InputView& view);
+  // Before each latch: when the card has just come up, every touch is lifted from the scene.
+  void sync();
+
+ private:
+  void card(const SDL_Event& e, const InputView& view);
+  void finger(const SDL_Event& e, const InputView& view);
+  void mouse(const SDL_Event& e, const InputView& view);
+  void key(const SDL_KeyboardEvent& k);
+
+  TouchLatch& latch_;
+  HouseAds& ads_;
+  bool cardWasShown_ = false;
+};
+
+}  // namespace sdl

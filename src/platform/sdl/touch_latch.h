@@ -1,0 +1,82 @@
+// Turns the platform's stream of finger, mouse and key events into one input frame per step.
+//
+// Each new finger takes the lowest free touch point for as long as it is down; an eleventh
+// finger is ignored. With no touch device the mouse's left button is touch point 0. Events
+// are kept in order per touch point and handed out one change per frame, so a finger that
+// lands and lifts between two steps is still seen going down in one frame and up in the next.
+// A touch point stays taken until its lift has been handed out, so a new finger never waits
+// behind the lift of an old one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "engine/input.h"
+
+namespace sdl {
+
+// A finger as the platform names it: its device and its id on that device.
+struct FingerKey {
+  std::int64_t device = 0;
+  std::int64_t finger = 0;
+  bool operator==(const FingerKey&) const = default;
+};
+
+struct LatchedFrame {
+  eng::InputFrame input;
+  // The event time (platform milliseconds) of the earliest touch that went down in this frame.
+  std::optional<std::uint32_t> firstDownMs;
+};
+
+class TouchLatch {
+ public:
+  // Positions are scene pixels; times are the events' millisecond stamps.
+  void fingerDown(FingerKey key, double x, double y, std::uint32_t ms);
+  void fingerMove(FingerKey key, double x, double y);
+  void fingerUp(FingerKey key, double x, double y);
+  void mouseDown(double x, double y, std::uint32_t ms);
+  void mouseMove(double x, double y);
+  void mouseUp(double x, double y);
+  void keyReleased(eng::Key key);
+
+  // Lifts every touch where it is and forgets the fingers and the mouse button behind them:
+  // their later moves and lifts belong to whatever now covers the scene.
+  void releaseAll();
+
+  // The input of the next frame.
+  LatchedFrame latch();
+
+  bool anyDown() const;  // some touch point is held or has events waiting
+
+ private:
+  struct Event {
+    enum class Kind : std::uint8_t { Down, Move, Up };
+    Kind kind = Kind::Down;
+    double x = 0, y = 0;
+    std::uint32_t ms = 0;
+  };
+  enum class Owner : std::uint8_t { None, Finger, Mouse };
+  struct Slot {
+    Owner owner = Owner::None;
+    FingerKey finger;
+    bool held = false;  // as the game last saw it
+    double x = 0, y = 0;
+    std::deque<Event> pending;
+
+    bool free() const { return owner == Owner::None && !held && pending.empty(); }
+  };
+
+  Slot* fingerSlot(FingerKey key);
+  Slot* mouseSlot();
+  static void move(Slot& s, double x, double y);
+  static void lift(Slot& s, double x, double y);
+  // Hands out one change of a slot; returns the time of a down it handed out.
+  static std::optional<std::uint32_t> latchSlot(Slot& s, eng::TouchPoint& tp);
+
+  std::array<Slot, eng::kTouchPoints> slots_{};
+  int backs_ = 0, ups_ = 0, downs_ = 0;  // key releases not yet handed out
+};
+
+}  // namespace sdl

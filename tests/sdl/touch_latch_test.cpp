@@ -1,0 +1,181 @@
+// Fingers, the mouse and keys latched into frames: lowest free touch point, the eleventh
+// finger, a tap within one frame, lifting everything when the scene is covered.
+#if defined(NAY_HAVE_SDL)
+#include "platform/sdl/touch_latch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using sdl::FingerKey;
+using sdl::TouchLatch;
+
+FingerKey finger(int id) {
+  return {5, id};
+}
+
+// "held/down/up x,y" of one touch point, e.g. "HD 10,20"; "-" when idle.
+std::string state(const eng::TouchPoint& t) {
+  if (!t.held && !t.down && !t.up) return "-";
+  std::string s;
+  if (t.held) s += "H";
+  if (t.down) s += "D";
+  if (t.up) s += "U";
+  return s + " " + std::to_string(static_cast<int>(t.x)) + "," +
+         std::to_string(static_cast<int>(t.y));
+}
+
+// The first `n` touch points of a frame.
+std::string frameOf(const eng::InputFrame& in, int n = 3) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? " | " : "") + state(in.touch[static_cast<size_t>(i)]);
+  return s;
+}
+
+TEST(TouchLatch, EachNewFingerTakesTheLowestFreeTouchPoint) {
+  TouchLatch l;
+  l.fingerDown(finger(10), 1, 1, 0);
+  l.fingerDown(finger(11), 2, 2, 0);
+  l.fingerDown(finger(12), 3, 3, 0);
+  EXPECT_EQ(frameOf(l.latch().input), "HD 1,1 | HD 2,2 | HD 3,3");
+  l.fingerUp(finger(11), 2, 2);
+  EXPECT_EQ(frameOf(l.latch().input), "H 1,1 | U 2,2 | H 3,3");
+  l.fingerDown(finger(13), 4, 4, 0);  // point 1 is free again
+  EXPECT_EQ(frameOf(l.latch().input), "H 1,1 | HD 4,4 | H 3,3");
+}
+
+TEST(TouchLatch, AnEleventhFingerIsIgnoredWithEverythingItDoes) {
+  TouchLatch l;
+  for (int i = 0; i < 10; ++i) l.fingerDown(finger(i), i, 0, 0);
+  l.fingerDown(finger(99), 500, 500, 0);
+  l.latch();
+  l.fingerMove(finger(99), 600, 600);
+  l.fingerUp(finger(99), 600, 600);
+  const eng::InputFrame in = l.latch().input;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(state(in.touch[static_cast<size_t>(i)]), "H " + std::to_string(i) + ",0");
+  // Once one of the ten lifts, a new finger gets its point; the ignored one never does.
+  l.fingerUp(finger(4), 4, 0);
+  l.latch();
+  l.fingerUp(finger(99), 1, 1);
+  l.fingerDown(finger(20), 70, 70, 0);
+  EXPECT_EQ(state(l.latch().input.touch[4]), "HD 70,70");
+}
+
+TEST(TouchLatch, ATapBetweenTwoFramesGoesDownInOneAndUpInTheNext) {
+  TouchLatch l;
+  l.fingerDown(finger(1), 90, 440, 0);
+  l.fingerMove(finger(1), 92, 441);
+  l.fingerUp(finger(1), 93, 442);
+  EXPECT_EQ(frameOf(l.latch().input, 1), "HD 92,441");
+  EXPECT_EQ(frameOf(l.latch().input, 1), "U 93,442");
+  EXPECT_EQ(frameOf(l.latch().input, 1), "-");
+}
+
+TEST(TouchLatch, ANewFingerDoesNotWaitBehindTheLiftOfAnOldOne) {
+  TouchLatch l;
+  l.fingerDown(finger(1), 10, 10, 0);
+  l.latch();
+  l.fingerUp(finger(1), 10, 10);
+  l.fingerDown(finger(2), 20, 20, 0);  // lands before point 0's lift has been handed out
+  EXPECT_EQ(frameOf(l.latch().input, 2), "U 10,10 | HD 20,20");
+}
+
+TEST(TouchLatch, MovesKeepTheLastPositionAndALiftIsWhereTheFingerLeft) {
+  TouchLatch l;
+  l.fingerDown(finger(1), 10, 10, 0);
+  l.latch();
+  l.fingerMove(finger(1), 11, 11);
+  l.fingerMove(finger(1), 12, 12);
+  EXPECT_EQ(frameOf(l.latch().input, 1), "H 12,12");
+  l.fingerMove(finger(1), 13, 13);
+  l.fingerUp(finger(1), 14, 14);
+  EXPECT_EQ(frameOf(l.latch().input, 1), "U 14,14");
+}
+
+TEST(TouchLatch, TheMouseIsTouchPointZeroAndNoClickIsLost) {
+  TouchLatch l;
+  l.mouseDown(5, 5, 0);
+  l.mouseUp(5, 5);
+  l.mouseDown(6, 6, 0);  // a double click within one frame
+  l.mouseUp(6, 6);
+  EXPECT_EQ(frameOf(l.latch().input, 1), "HD 5,5");
+  EXPECT_EQ(frameOf(l.latch().input, 1), "U 5,5");
+  EXPECT_EQ(frameOf(l.latch().input, 1), "HD 6,6");
+  EXPECT_EQ(frameOf(l.latch().input, 1), "U 6,6");
+  l.mouseMove(9, 9);  // moving with the button up is no touch
+  EXPECT_EQ(frameOf(l.latch().input, 1), "-");
+}
+
+TEST(TouchLatch, TheMouseKeepsOffTouchPointZeroWhileAFingerHoldsIt) {
+  TouchLatch l;
+  l.fingerDown(finger(1), 10, 10, 0);
+  l.mouseDown(50, 50, 0);
+  l.mouseMove(60, 60);
+  EXPECT_EQ(frameOf(l.latch().input, 2), "HD 10,10 | -");
+  l.mouseUp(60, 60);
+  EXPECT_EQ(frameOf(l.latch().input, 2), "H 10,10 | -");
+}
+
+TEST(TouchLatch, ReleaseAllLiftsEveryTouchAndForgetsTheFingersBehindThem) {
+  TouchLatch l;
+  l.fingerDown(finger(1), 10, 10, 0);
+  l.mouseDown(1, 1, 0);  // refused: point 0 is the finger's
+  l.fingerDown(finger(2), 20, 20, 0);
+  l.latch();
+  l.fingerMove(finger(2), 25, 25);
+  l.releaseAll();
+  EXPECT_EQ(frameOf(l.latch().input, 2), "U 10,10 | U 25,25");
+  // Their later moves and lifts are not the scene's; new fingers are.
+  l.fingerMove(finger(1), 30, 30);
+  l.fingerUp(finger(2), 40, 40);
+  l.fingerDown(finger(3), 50, 50, 0);
+  EXPECT_EQ(frameOf(l.latch().input, 2), "HD 50,50 | -");
+}
+
+TEST(TouchLatch, ReleaseAllOfATouchNotYetHandedOutStillShowsItsDownFirst) {
+  TouchLatch l;
+  l.fingerDown(finger(1), 10, 10, 0);
+  l.releaseAll();
+  EXPECT_EQ(frameOf(l.latch().input, 1), "HD 10,10");
+  EXPECT_EQ(frameOf(l.latch().input, 1), "U 10,10");
+}
+
+TEST(TouchLatch, KeyReleasesAreHandedOutOnePerFrameEach) {
+  TouchLatch l;
+  l.keyReleased(eng::Key::Back);
+  l.keyReleased(eng::Key::Back);
+  l.keyReleased(eng::Key::Up);
+  l.keyReleased(eng::Key::Down);
+  eng::InputFrame a = l.latch().input;
+  EXPECT_TRUE(a.backReleased && a.upReleased && a.downReleased);
+  eng::InputFrame b = l.latch().input;
+  EXPECT_TRUE(b.backReleased);
+  EXPECT_FALSE(b.upReleased || b.downReleased);
+  EXPECT_FALSE(l.latch().input.backReleased);
+}
+
+TEST(TouchLatch, TheFrameCarriesTheEarliestDownTimeAndThePointerPress) {
+  TouchLatch l;
+  l.fingerDown(finger(1), 1, 1, 1200);
+  l.fingerDown(finger(2), 2, 2, 1190);
+  const sdl::LatchedFrame f = l.latch();
+  ASSERT_TRUE(f.firstDownMs.has_value());
+  EXPECT_EQ(*f.firstDownMs, 1190u);
+  EXPECT_TRUE(f.input.pointerPressed());
+  const sdl::LatchedFrame g = l.latch();
+  EXPECT_FALSE(g.firstDownMs.has_value());
+  EXPECT_FALSE(g.input.pointerPressed());
+}
+
+TEST(TouchLatch, ARepeatedDownOfAHeldFingerTakesNoSecondPoint) {
+  TouchLatch l;
+  l.fingerDown(finger(1), 1, 1, 0);
+  l.fingerDown(finger(1), 1, 1, 0);
+  EXPECT_EQ(frameOf(l.latch().input, 2), "HD 1,1 | -");
+}
+
+}  // namespace
+#endif
