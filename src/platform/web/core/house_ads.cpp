@@ -1,0 +1,48 @@
+#include "platform/web/core/house_ads.h"
+
+namespace web {
+namespace {
+
+struct BannerSize {
+  int code;
+  double w, h;
+};
+
+constexpr BannerSize kBannerSizes[] = {{1, 320, 50}};
+
+}  // namespace
+
+void HouseAds::start(const std::string&, const std::string&) {}  // house ads need no account
+
+void HouseAds::loadInterstitial() {
+  if (loading_) return;  // a repeated request does not put off the one on its way
+  loading_ = true;
+  readyAt_ = clockMs_() + kFillMs;
+}
+
+std::string HouseAds::interstitialStatus() {
+  if (ready()) return "Ready";
+  return loading_ ? "Loading" : "Not loaded";
+}
+
+void HouseAds::showInterstitial() {
+  if (!ready()) return;
+  loading_ = false;
+  cardShown_ = true;
+}
+
+void HouseAds::addBanner(const std::string&, int sizeCode, double x, double y) {
+  for (const BannerSize& s : kBannerSizes) {
+    if (s.code != sizeCode) continue;
+    banner_ = {true, x, y, s.w, s.h};
+    return;
+  }
+  banner_ = BannerRect{};  // a size we do not make: no banner
+}
+
+void HouseAds::moveBanner(double x, double y) {
+  banner_.x = x;
+  banner_.y = y;
+}
+
+}  // namespace web

@@ -1,0 +1,39 @@
+// The page: what the C++ side asks of the JavaScript host (site/nay_host.js). Each call is
+// a thin bridge; the page owns the canvas, Web Audio and the house-ad elements.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/web/core/house_ads.h"
+
+namespace web::host {
+
+struct ElementRect {
+  double left = 0, top = 0, width = 0, height = 0;  // CSS pixels of the viewport
+};
+
+// The canvas element's box on the page.
+ElementRect canvasRect();
+double viewportWidth();
+double viewportHeight();
+bool online();
+bool touchDevice();  // the browser reports touch points
+void openUrl(const std::string& url);
+
+// Puts `rgba` (width x height, straight alpha) on the canvas.
+void present(const std::uint8_t* rgba, int width, int height);
+// Shows or hides the interstitial card and the banner strip.
+void showAds(bool card, const BannerRect& banner);
+
+// Frames the audio device has played (48 kHz frames), or -1 while sound is not running.
+double audioPlayed();
+// How far ahead of the device the page wants the mixer to run, in frames.
+int audioLead();
+// Hands `frames` interleaved stereo frames to the audio callback's ring.
+void audioPush(const float* samples, int frames);
+
+// Start-up failed: the page says why instead of showing the scene.
+void fail(const std::string& message);
+
+}  // namespace web::host

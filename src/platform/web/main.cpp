@@ -1,0 +1,91 @@
+// The browser build's entry: the page has put the generated assets into the in-memory file
+// system under /assets before main runs (emcc --preload-file). Loads them, starts the app and
+// hands the loop to the page's animation frames.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "audio/sample_bank.h"
+#include "platform/web/host.h"
+#include "platform/web/web_app.h"
+#include "platform/web/web_input.h"
+#include "platform/web/web_options.h"
+#include "render/picture_bank.h"
+#include "shell/game.h"
+
+namespace {
+
+constexpr const char* kAssetDir = "/assets";
+
+// Alive for as long as the page.
+struct Page {
+  audio::SampleBank samples;
+  render::PictureBank pictures;
+  std::unique_ptr<web::WebApp> app;
+  std::string traceOut;
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+EM_BOOL onAnimationFrame(double nowMs, void*) {
+  page().app->animationFrame(nowMs);
+  return EM_TRUE;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The trace lines recorded since the last call; empty when the page runs without ?trace=1.
+EMSCRIPTEN_KEEPALIVE const char* nay_trace_take() {
+  Page& p = page();
+  p.traceOut = p.app ? p.app->takeTrace() : std::string();
+  return p.traceOut.c_str();
+}
+
+// window.nay.dump(): every instance and the globals into the trace after the next step.
+EMSCRIPTEN_KEEPALIVE void nay_dump_next() {
+  if (page().app) page().app->dumpNextStep();
+}
+
+// The house-ad card's close button.
+EMSCRIPTEN_KEEPALIVE void nay_close_card() {
+  if (page().app) page().app->closeCard();
+}
+
+// The page's visibility changed.
+EMSCRIPTEN_KEEPALIVE void nay_set_hidden(int hidden) {
+  if (page().app) page().app->setHidden(hidden != 0);
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  web::WebOptions options;
+  std::string error;
+  if (!web::parseWebOptions(argc, argv, &options, &error)) {
+    web::host::fail("nay: " + error);
+    return 2;
+  }
+  Page& p = page();
+  if (!p.samples.load(kAssetDir, game::soundNameList(), &error) ||
+      !p.pictures.load(kAssetDir, game::pictureTable(), &error)) {
+    web::host::fail("nay: " + error);
+    return 1;
+  }
+  // The banks hold their own copies now; the packed files would only double the memory.
+  std::error_code ignored;
+  std::filesystem::remove_all(kAssetDir, ignored);
+
+  p.app = std::make_unique<web::WebApp>(options, p.samples, p.pictures);
+  web::listenForInput(*p.app);
+  emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  return 0;
+}

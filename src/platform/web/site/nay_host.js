@@ -1,0 +1,199 @@
+// The page's side of the browser build: the loader and its progress bar, the canvas, Web Audio
+// (AudioWorklet, or a ScriptProcessor where worklets are not available), the house-ad
+// elements, store links, the service worker, and window.nay for tests (the trace and timings).
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const byId = (id) => document.getElementById(id);
+  const canvas = byId('canvas');
+  const loader = byId('loader');
+  const barFill = byId('bar-fill');
+  const statusLine = byId('status');
+
+  // ---- window.nay: what a test (or a curious player) can ask the page.
+  const traceEvents = [];
+  const nay = {
+    firstFrameMs: null,  // performance.now() when the first frame was on the canvas
+    frames: 0,           // frames put on the canvas
+    failed: null,        // the start-up error, if any
+    // Every trace event so far (with ?trace=1), each as an object.
+    trace() {
+      if (typeof Module._nay_trace_take === 'function') {
+        const text = Module.UTF8ToString(Module._nay_trace_take());
+        for (const line of text.split('\n')) if (line) traceEvents.push(JSON.parse(line));
+      }
+      return traceEvents.slice();
+    },
+    // Asks for a dump (every instance and the globals, as "inst" and "globals" events) after
+    // the next step; it shows in trace() from then on.
+    dump() { Module._nay_dump_next(); },
+    audio() { return audio.describe(); },
+    cardShown() { return !byId('ad-card').hidden; },
+  };
+  window.nay = nay;
+
+  // ---- Canvas.
+  const ctx2d = canvas.getContext('2d', { alpha: false });
+  let image = null;  // an ImageData over the framebuffer in the wasm heap
+
+  function present(heap, ptr, w, h) {
+    if (!image || image.data.buffer !== heap || image.data.byteOffset !== ptr || image.width !== w) {
+      // Made again only when the heap grows (its buffer changes) or the framebuffer moves.
+      image = new ImageData(new Uint8ClampedArray(heap, ptr, w * h * 4), w, h);
+    }
+    ctx2d.putImageData(image, 0, 0);
+    nay.frames++;
+    if (nay.firstFrameMs === null) {
+      nay.firstFrameMs = performance.now();
+      loader.hidden = true;
+    }
+  }
+
+  // ---- Sound. The mixer runs on this thread into a ring the audio callback reads.
+  const RING_FRAMES = 16384;      // as kRingFrames in web_app.cpp
+  const WORKLET_LEAD = 2560;      // frames mixed ahead of the device
+  const PROCESSOR_FRAMES = 1024;  // the fallback's buffer
+  const audio = {
+    ctx: null,
+    node: null,
+    ring: null,  // the fallback's ring, on this thread
+    mode: 'off',
+    error: null,
+
+    // Frames the device has played, in 48 kHz frames; -1 until sound runs.
+    played() {
+      if (!this.node || this.ctx.state !== 'running') return -1;
+      return Math.floor(this.ctx.currentTime * 48000);
+    },
+    lead() { return this.mode === 'worklet' ? WORKLET_LEAD : 4 * PROCESSOR_FRAMES; },
+    push(samples) {
+      if (this.mode === 'worklet') {
+        const chunk = samples.slice();  // off the wasm heap, handed over without a copy
+        this.node.port.postMessage(chunk, [chunk.buffer]);
+      } else if (this.ring) {
+        this.ring.push(samples);
+      }
+    },
+    describe() {
+      return { mode: this.mode, state: this.ctx ? this.ctx.state : 'none',
+               sampleRate: this.ctx ? this.ctx.sampleRate : 0, error: this.error };
+    },
+
+    // Called from the first touchend, click or key: browsers let sound start only then.
+    start() {
+      if (this.ctx) {
+        if (this.ctx.state === 'suspended' && !document.hidden) this.ctx.resume();
+        return;
+      }
+      const Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) { this.error = 'no Web Audio'; return; }
+      try {
+        this.ctx = new Ctx({ sampleRate: 48000, latencyHint: 'interactive' });
+      } catch (e) {
+        this.ctx = new Ctx({ latencyHint: 'interactive' });  // the ring resamples
+      }
+      this.ctx.resume();
+      this.connect().catch((e) => { this.error = String(e); });
+    },
+
+    async connect() {
+      const ctx = this.ctx;
+      if (ctx.audioWorklet && typeof AudioWorkletNode === 'function') {
+        try {
+          await ctx.audioWorklet.addModule('nay_ring.js');
+          await ctx.audioWorklet.addModule('nay_worklet.js');
+          this.node = new AudioWorkletNode(ctx, 'nay-feed', {
+            numberOfInputs: 0, outputChannelCount: [2],
+            processorOptions: { ringFrames: RING_FRAMES },
+          });
+          this.node.connect(ctx.destination);
+          this.mode = 'worklet';
+          return;
+        } catch (e) {
+          this.error = 'worklet: ' + e;  // fall through to the ScriptProcessor
+        }
+      }
+      this.ring = new NayRing(RING_FRAMES, ctx.sampleRate);
+      const node = ctx.createScriptProcessor(PROCESSOR_FRAMES, 0, 2);
+      node.onaudioprocess = (e) => {
+        const out = e.outputBuffer;
+        this.ring.pull(out.getChannelData(0), out.getChannelData(1));
+      };
+      node.connect(ctx.destination);
+      this.node = node;
+      this.mode = 'processor';
+    },
+  };
+
+  function startAudio() { audio.start(); }
+  for (const type of ['touchend', 'click', 'keyup']) {
+    window.addEventListener(type, startAudio, { capture: true, passive: true });
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    if (typeof Module._nay_set_hidden === 'function') Module._nay_set_hidden(document.hidden ? 1 : 0);
+    if (!audio.ctx) return;
+    if (document.hidden) audio.ctx.suspend(); else audio.ctx.resume();
+  });
+
+  // ---- House ads: the card over the page and the banner strip.
+  const card = byId('ad-card');
+  const banner = byId('ad-banner');
+  byId('ad-close').addEventListener('click', () => Module._nay_close_card());
+  // A finger on the card must not reach the canvas below, nor make up a click elsewhere.
+  card.addEventListener('touchend', (e) => {
+    if (e.target === byId('ad-close')) { e.preventDefault(); Module._nay_close_card(); }
+  });
+  const ads = {
+    show(cardShown, bannerShown, x, y, w, h) {
+      card.hidden = !cardShown;
+      banner.hidden = !bannerShown;
+      if (bannerShown) {
+        Object.assign(banner.style, { left: x + 'px', top: y + 'px', width: w + 'px', height: h + 'px' });
+      }
+    },
+  };
+
+  // ---- Loading, failure and the emscripten module.
+  function progress(text) {
+    const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (m && Number(m[2]) > 0) {
+      const share = Number(m[1]) / Number(m[2]);
+      barFill.style.width = (100 * share).toFixed(1) + '%';
+      statusLine.textContent = 'Loading ' + Math.round(100 * share) + '%';
+    } else if (text) {
+      statusLine.textContent = text.replace(/\.\.\.$/, '\u2026');
+    }
+  }
+
+  function fail(message) {
+    nay.failed = message;
+    loader.hidden = false;
+    loader.classList.add('failed');
+    statusLine.textContent = message;
+    console.error(message);
+  }
+
+  function openUrl(url) { window.open(url, '_blank', 'noopener'); }
+
+  const args = [];
+  if (params.get('trace') === '1') args.push('--trace');
+  if (params.has('seed')) args.push('--seed', params.get('seed'));
+  for (const f of (params.get('dump') || '').split(',').filter(Boolean)) args.push('--dump', f);
+
+  window.nayHost = { present, audio, ads, openUrl, fail };
+  window.Module = {
+    arguments: args,
+    canvas,
+    setStatus: progress,
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => fail('Nay stopped: ' + what),
+  };
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker:', e));
+    });
+  }
+})();

@@ -1,0 +1,123 @@
+#include "platform/web/web_app.h"
+
+#include <algorithm>
+
+#include "assets/catalog.h"
+#include "platform/web/host.h"
+
+namespace web {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kSamplesPerFrame = kRate / eng::kFramesPerSecond;  // 800
+// The audio callback's ring holds this many frames (site/nay_ring.js makes it the same).
+constexpr int kRingFrames = 16384;
+// The most the mixer runs in one animation frame: a full lead after a stall.
+constexpr int kMostPerFrame = 8192;
+
+}  // namespace
+
+WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
+               const render::PictureBank& pictures)
+    : dumps_(options.dumps.begin(), options.dumps.end()),
+      mixer_(samples),
+      ads_([this] { return platform_.millis(); }),
+      trace_(options.trace ? eng::Trace::memory() : eng::Trace()),
+      renderer_(pictures, game::pictureTable()),
+      mixBuffer_(static_cast<std::size_t>(kMostPerFrame) * 2) {
+  renderer_.setBackground(game::pictureTable().find(assets::kBackgroundPicture));
+  renderer_.setFont(game::pictureTable().find(assets::kFontPicture));
+  framebuffer_.assign(assets::kSceneWidth, assets::kSceneHeight, 0, 0, 0, 255);
+  if (host::touchDevice()) touches_.setTouchDevice();
+  game::GameServices services;
+  services.audio = &mixer_;
+  services.ads = &ads_;
+  services.platform = &platform_;
+  services.trace = &trace_;
+  services.seed = options.seed;
+  game_ = std::make_unique<game::Game>(services);
+}
+
+void WebApp::animationFrame(double nowMs) {
+  if (!started_) {
+    clock_.restart(nowMs);
+    started_ = true;
+  }
+  const int steps = clock_.due(nowMs);
+  for (int i = 0; i < steps; ++i) step();
+  feedAudio();
+  if (steps > 0) present();
+}
+
+void WebApp::step() {
+  // The card covers the scene: the fingers that were on it are lifted where they are.
+  const bool card = ads_.cardShown();
+  if (card && !cardWasShown_) touches_.releaseAll();
+  cardWasShown_ = card;
+
+  const eng::InputFrame input = touches_.latch();
+  eng::FrameOptions fo;
+  fo.draw = &drawList_;
+  fo.dump = dumpNext_ || dumps_.count(frame_) > 0;
+  dumpNext_ = false;
+  game_->frame(input, fo);
+  // Until the page may play sound the game's time keeps the mixer going, so that sounds
+  // end for the game as they would be heard.
+  if (!audioRunning_) mixer_.advance(kSamplesPerFrame);
+  if (ads_.cardShown() != card) adsDirty_ = true;
+  ++frame_;
+}
+
+void WebApp::feedAudio() {
+  const double played = host::audioPlayed();
+  if (played < 0) {
+    audioRunning_ = false;
+    return;
+  }
+  const auto clock = static_cast<std::int64_t>(played);
+  if (!audioRunning_) {
+    audioRunning_ = true;
+    feed_ = AudioFeed(host::audioLead(), kRingFrames);
+    feed_.restart(clock);
+  }
+  int frames = std::min(feed_.due(clock), kMostPerFrame);
+  float* out = mixBuffer_.data();
+  int done = 0;
+  while (done < frames) {
+    const int n = std::min(AudioFeed::kBlock, frames - done);
+    mixer_.render(out + static_cast<std::ptrdiff_t>(done) * 2, n);
+    done += n;
+  }
+  if (frames > 0) host::audioPush(out, frames);
+}
+
+void WebApp::present() {
+  renderer_.render(drawList_, framebuffer_);
+  host::present(framebuffer_.rgba.data(), framebuffer_.width, framebuffer_.height);
+  // The page's ad elements are touched only when the card or the banner changed.
+  const BannerRect& b = ads_.banner();
+  const BannerRect& was = shownBanner_;
+  const bool bannerChanged =
+      b.shown != was.shown || b.x != was.x || b.y != was.y || b.w != was.w || b.h != was.h;
+  if (adsDirty_ || bannerChanged) {
+    host::showAds(ads_.cardShown(), b);
+    shownBanner_ = b;
+    adsDirty_ = false;
+  }
+}
+
+void WebApp::closeCard() {
+  ads_.closeCard();
+  adsDirty_ = true;
+  host::showAds(false, ads_.banner());
+}
+
+void WebApp::setHidden(bool hidden) {
+  if (hidden) {
+    touches_.releaseAll();  // the fingers that were down are gone when the page comes back
+  } else {
+    started_ = false;  // no catching up on the time away
+  }
+}
+
+}  // namespace web

@@ -1,0 +1,74 @@
+// The running page: the game and its 60 Hz step against the animation-frame clock, the
+// renderer and the canvas, the mixer feeding Web Audio, the house ads and the trace.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/mixer.h"
+#include "engine/draw_list.h"
+#include "engine/trace.h"
+#include "platform/web/core/audio_feed.h"
+#include "platform/web/core/house_ads.h"
+#include "platform/web/core/step_clock.h"
+#include "platform/web/core/touch_slots.h"
+#include "platform/web/web_options.h"
+#include "platform/web/web_platform.h"
+#include "render/image.h"
+#include "render/picture_bank.h"
+#include "render/renderer.h"
+#include "shell/game.h"
+
+namespace web {
+
+class WebApp {
+ public:
+  // Everything loaded; the app has not run a frame yet. The banks must outlive the app.
+  WebApp(const WebOptions& options, const audio::SampleBank& samples,
+         const render::PictureBank& pictures);
+
+  // One animation frame at `nowMs` (the page's clock): the steps that are due, the sound
+  // mixed ahead of the device, and the picture when a step ran.
+  void animationFrame(double nowMs);
+
+  TouchSlots& touches() { return touches_; }
+  bool cardShown() const { return ads_.cardShown(); }
+  void closeCard();
+  // The page went to the background (true) or came back.
+  void setHidden(bool hidden);
+  // Dumps every instance and the globals into the trace after the next step.
+  void dumpNextStep() { dumpNext_ = true; }
+  // The trace lines recorded since the last call (JSON Lines).
+  std::string takeTrace() { return trace_.take(); }
+
+ private:
+  void step();
+  void feedAudio();
+  void present();
+
+  std::set<std::int64_t> dumps_;
+  audio::Mixer mixer_;
+  WebPlatform platform_;
+  HouseAds ads_;
+  eng::Trace trace_;
+  std::unique_ptr<game::Game> game_;
+  render::Renderer renderer_;
+  render::Image framebuffer_;
+  eng::DrawList drawList_;
+  TouchSlots touches_;
+  StepClock clock_;
+  AudioFeed feed_{0, 0};
+  std::vector<float> mixBuffer_;
+  BannerRect shownBanner_;  // as the page last drew it
+  bool audioRunning_ = false;
+  bool cardWasShown_ = false;
+  bool adsDirty_ = true;
+  bool started_ = false;
+  bool dumpNext_ = false;
+  std::int64_t frame_ = 0;
+};
+
+}  // namespace web
