@@ -29,6 +29,7 @@ class AudioOutput {
   bool open();
   void close();
   bool isOpen() const { return device_ != 0; }
+  SDL_AudioDeviceID deviceId() const { return device_; }
   int bufferFrames() const { return frames_; }
 
   // Game thread, from the event loop.
