@@ -2,36 +2,14 @@
 // recording over it, and a reading stick passing over it.
 #include <benchmark/benchmark.h>
 
-#include "recorder/dot_kinds.h"
-#include "recorder/strip.h"
-#include "support/harness.h"
+#include "playing_screen.h"
 
 namespace {
 
 constexpr int kDots = 100000;
 
-// The playing screen with no trace: the game is measured, not the JSON.
-struct Screen {
-  testing_game::Harness h{headless::ScriptedAds::kNever};
-  Screen() {
-    h.trace = eng::Trace();
-    h.run(1);
-    h.pressPlay();
-    h.run(1);
-  }
-  eng::Engine& e() { return h.engine(); }
-};
-
-// Drops `dots` dots of the 84 flagged kinds in turn, `perPixel` at each x, moving the writing
-// stick by hand as its frames would.
-void dropTake(eng::Engine& e, int dots, int perPixel) {
-  game::startWriting(e);
-  eng::Instance* stick = game::first(e, assets::Obj::O_writing_stick);
-  for (int i = 0; i < dots; ++i) {
-    game::dropDot(e, game::dotKind(i % (game::kDotKinds - 1)));
-    if ((i + 1) % perPixel == 0) stick->x += 1;
-  }
-}
+using bench::dropTake;
+using bench::Screen;
 
 // Ten dots per pixel, as a busy take would leave them, then Clear and the frame that frees
 // them.

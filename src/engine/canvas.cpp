@@ -18,8 +18,10 @@ void Canvas::text(double x, double y, std::string_view text, Align align, Rgb rg
   list_.text(x, y, std::string(text), align, rgb, font);
   if (textTrace_ == nullptr) return;
   const char* a = align == Align::Left ? "left" : align == Align::Center ? "center" : "right";
-  std::string colour = "[" + std::to_string(rgb.r) + "," + std::to_string(rgb.g) + "," +
-                       std::to_string(rgb.b) + "]";
+  // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on "[" + string.
+  std::string colour = "[";
+  colour += std::to_string(rgb.r) + ',' + std::to_string(rgb.g) + ',' + std::to_string(rgb.b);
+  colour += ']';
   textTrace_->event("text")
       .num("x", x)
       .num("y", y)

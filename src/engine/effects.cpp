@@ -11,8 +11,10 @@ namespace eng {
 void Effects::ring(double x, double y, int size, Rgb rgb) {
   rings_.push_back({x, y, size, rgb, 0});
   if (!trace_.on()) return;
-  const std::string colour = "[" + std::to_string(rgb.r) + "," + std::to_string(rgb.g) + "," +
-                             std::to_string(rgb.b) + "]";
+  // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on "[" + string.
+  std::string colour = "[";
+  colour += std::to_string(rgb.r) + ',' + std::to_string(rgb.g) + ',' + std::to_string(rgb.b);
+  colour += ']';
   trace_.event("ring").num("x", x).num("y", y).raw("rgb", colour).num("size", size);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
@@ -9,11 +10,12 @@
 
 namespace eng {
 
-Scene::Scene(Engine& engine, const TypeRegistry& types, const PictureTable& pictures,
-             Trace& trace)
+Scene::Scene(Engine& engine, const TypeRegistry& types, const PictureTable& pictures, Trace& trace)
     : engine_(engine), types_(types), pictures_(pictures), trace_(trace) {
   const size_t n = static_cast<size_t>(types.size());
   byType_.resize(n);
+  stripXs_.resize(n);
+  stripHints_.resize(n);
   live_.assign(n, 0);
   dirtyType_.assign(n, 0);
   stripLeft_.assign(n, 0);
@@ -62,14 +64,17 @@ Instance* Scene::create(TypeId type, double x, double y, double xscale, double y
 
 void Scene::insertStrip(Instance* inst) {
   std::vector<Instance*>& list = byType_[inst->type_];
+  std::vector<double>& xs = stripXs_[inst->type_];
+  stripHints_[inst->type_].valid = false;
   // Dots are made left to right, so this is nearly always an append.
-  if (list.empty() || list.back()->x <= inst->x) {
+  if (xs.empty() || xs.back() <= inst->x) {
     list.push_back(inst);
+    xs.push_back(inst->x);
     return;
   }
-  const auto at = std::upper_bound(list.begin(), list.end(), inst->x,
-                                   [](double x, const Instance* i) { return x < i->x; });
-  list.insert(at, inst);
+  const auto at = std::upper_bound(xs.begin(), xs.end(), inst->x);
+  list.insert(list.begin() + (at - xs.begin()), inst);
+  xs.insert(at, inst->x);
 }
 
 Instance* Scene::first(TypeId type) const {
@@ -204,11 +209,59 @@ void Scene::reclaim() {
   for (size_t t = 0; t < byType_.size(); ++t) {
     if (dirtyType_[t] == 0) continue;
     dirtyType_[t] = 0;
-    byType_[t].erase(std::remove_if(byType_[t].begin(), byType_[t].end(), isDead),
-                     byType_[t].end());
+    if (types_.at(static_cast<TypeId>(t)).kind == ObjectType::Kind::Strip) {
+      compactStrip(static_cast<TypeId>(t));
+    } else {
+      byType_[t].erase(std::remove_if(byType_[t].begin(), byType_[t].end(), isDead),
+                       byType_[t].end());
+    }
   }
   for (Instance* i : dead_) delete i;
   dead_.clear();
+}
+
+// The index of the first instance of a strip type with x >= `x`. Keeps the last answer when it
+// still holds, steps on from it when the answer is near and searches by halves otherwise.
+size_t Scene::firstAtOrAfter(TypeId type, double x) {
+  StripHint& hint = stripHints_[type];
+  if (hint.valid && hint.below < x && x <= hint.at) return hint.index;
+  constexpr size_t kNearSteps = 8;
+  const std::vector<double>& xs = stripXs_[type];
+  size_t a = std::min(hint.index, xs.size());
+  size_t b = xs.size();
+  if (a > 0 && xs[a - 1] >= x) {
+    b = a;
+    a = 0;
+  } else {
+    for (size_t k = 0; k < kNearSteps && a < b && xs[a] < x; ++k) ++a;
+  }
+  while (a < b) {
+    const size_t mid = a + (b - a) / 2;
+    if (xs[mid] < x) {
+      a = mid + 1;
+    } else {
+      b = mid;
+    }
+  }
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  hint = {a, a > 0 ? xs[a - 1] : -kInf, a < xs.size() ? xs[a] : kInf, true};
+  return a;
+}
+
+// Drops the dead of a strip type from its list and its x values alike.
+void Scene::compactStrip(TypeId type) {
+  std::vector<Instance*>& list = byType_[type];
+  std::vector<double>& xs = stripXs_[type];
+  stripHints_[type].valid = false;
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i]->alive_) continue;
+    list[kept] = list[i];
+    xs[kept] = xs[i];
+    ++kept;
+  }
+  list.resize(kept);
+  xs.resize(kept);
 }
 
 void Scene::clear() {

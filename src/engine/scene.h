@@ -78,6 +78,8 @@ class Scene {
   template <class F>
   void eachDynamic(F&& f);
   void insertStrip(Instance* inst);
+  void compactStrip(TypeId type);
+  size_t firstAtOrAfter(TypeId type, double x);
   void overlapWith(Instance& self, TypeId target);
 
   Engine& engine_;
@@ -86,6 +88,19 @@ class Scene {
   Trace& trace_;
   std::vector<Instance*> dynamic_;              // creation order
   std::vector<std::vector<Instance*>> byType_;  // creation order; strip types sorted by x
+  // A strip type's x values beside byType_, so a search by x reads one contiguous array
+  // instead of one instance per step (a long take has 100,000 dots).
+  std::vector<std::vector<double>> stripXs_;
+  // Where the last search by x of each strip type ended, with the x values on either side of
+  // it. A reading stick asks for the next pixel every frame, so the answer nearly always stands
+  // and is checked here without reaching into the type's own arrays.
+  struct StripHint {
+    size_t index = 0;
+    double below = 0;  // x of the instance before `index`; -inf at the start
+    double at = 0;     // x of the instance at `index`; +inf at the end
+    bool valid = false;
+  };
+  std::vector<StripHint> stripHints_;
   std::vector<int> live_;
   std::vector<double> stripLeft_, stripRight_;  // a strip type's box, relative to x
   std::vector<Instance*> dead_;
@@ -98,17 +113,10 @@ class Scene {
 template <class F>
 void Scene::eachInXRange(TypeId type, double lo, double hi, F&& f) {
   const std::vector<Instance*>& list = byType_[type];
-  // First instance with x >= lo.
-  size_t a = 0, b = list.size();
-  while (a < b) {
-    const size_t mid = (a + b) / 2;
-    if (list[mid]->x < lo) {
-      a = mid + 1;
-    } else {
-      b = mid;
-    }
-  }
-  for (size_t i = a; i < list.size() && list[i]->x < hi; ++i) {
+  const size_t a = firstAtOrAfter(type, lo);
+  if (!(stripHints_[type].at < hi)) return;
+  const std::vector<double>& xs = stripXs_[type];
+  for (size_t i = a; i < list.size() && xs[i] < hi; ++i) {
     if (list[i]->alive()) f(*list[i]);
   }
 }
