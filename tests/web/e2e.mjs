@@ -130,6 +130,146 @@ async function waitFor(page, fn, arg, what, timeout = 15000) {
   }
 }
 
+// Opens the page with `query` and waits for its first frames; null when it did not start.
+async function openPage(context, base, query, errors) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(base + query);
+  const started = await waitFor(page, () => window.nay?.firstFrameMs != null || window.nay?.failed,
+    null, 'the first frame', 30000);
+  const failed = started ? await page.evaluate(() => window.nay.failed) : 'no frame';
+  if (!started || failed) return { page: null, failed };
+  await waitFor(page, () => window.nay.frames >= 20, null, 'twenty frames');
+
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const scale = Math.min(rect.width / SCENE.w, rect.height / SCENE.h);
+  const cdp = await context.newCDPSession(page);
+  return {
+    page,
+    firstFrameMs: await page.evaluate(() => window.nay.firstFrameMs),
+    // Scene pixels to the page's CSS pixels, through the canvas's letterbox.
+    toPage: (p) => ({ x: rect.left + (rect.width - SCENE.w * scale) / 2 + p.x * scale,
+                      y: rect.top + (rect.height - SCENE.h * scale) / 2 + p.y * scale }),
+    touch: (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points }),
+    frames: async (n) => {
+      const at = await page.evaluate(() => window.nay.frames);
+      await waitFor(page, (f) => window.nay.frames >= f, at + n, `${n} frames`);
+    },
+    trace: () => page.evaluate(() => window.nay.trace()),
+  };
+}
+
+// Taps Play and closes the house interstitial if Play brought it up, as a player would.
+async function tapPlay(app, label) {
+  await app.touch('touchStart', [{ ...app.toPage(PLAY), id: 0 }]);
+  await app.frames(3);
+  await app.touch('touchEnd', []);
+  const played = await waitFor(app.page, () => window.nay.trace().some(
+    (e) => e.ev === 'destroy' && e.obj === 'O_play'), null, 'Play to go');
+  check(`${label}: tapping Play starts the instrument (O_play destroyed)`, played);
+  if (!played) return false;
+  await app.frames(3);
+  if (await app.page.evaluate(() => window.nay.cardShown())) {
+    const box = await app.page.locator('#ad-close').boundingBox();
+    await app.touch('touchStart', [{ x: box.x + box.width / 2, y: box.y + box.height / 2, id: 0 }]);
+    await app.touch('touchEnd', []);
+    const closed = await waitFor(app.page, () => !window.nay.cardShown(), null, 'the card to close');
+    check(`${label}: the house interstitial closes with its close button`, closed);
+  }
+  await app.frames(3);
+  return true;
+}
+
+// Waits until the audio callback has played something louder than silence.
+async function heard(app, mode) {
+  const ok = await waitFor(app.page, (m) => {
+    const a = window.nay.audio();
+    window.nayTestAudio = a;
+    return a.mode === m && a.state === 'running' && a.peak > 0.01;
+  }, mode, `sound through the ${mode}`, 5000);
+  const a = await app.page.evaluate(() => window.nayTestAudio);
+  return { ok, detail: a ? `${a.mode}, ${a.state}, ${a.sampleRate} Hz, peak ${a.peak.toFixed(3)}, ` +
+    `${a.underruns} underruns${a.error ? `, ${a.error}` : ''}` : 'no sound' };
+}
+
+async function chordScenario(context, base, opt, errors) {
+  const app = await openPage(context, base, '?trace=1', errors);
+  check('the page starts and draws a frame', app.page !== null, app.failed || '');
+  if (!app.page) return;
+  console.log(`     navigation to first frame: ${app.firstFrameMs.toFixed(0)} ms`);
+  if (!await tapPlay(app, 'worklet')) return;
+
+  // Three fingers at once on pads of three rows.
+  await snapshot(app.page);
+  await afterAnimationFrame(app.page);
+  const before = (await app.trace()).length;
+  await app.touch('touchStart', FINGERS.map((f) => ({ ...app.toPage(f), id: f.id })));
+  await waitFor(app.page, (n) => window.nay.trace().slice(n).filter((e) => e.ev === 'play').length >= 3,
+    before, 'three notes');
+  await app.frames(20);
+  mkdirSync(opt.shots, { recursive: true });
+  const shot = join(opt.shots, 'three-fingers.png');
+  await app.page.screenshot({ path: shot });
+  console.log(`     screenshot: ${shot}`);
+  const held = (await app.trace()).slice(before);
+  const plays = held.filter((e) => e.ev === 'play' && /^snd_[a-d]\d$/.test(e.snd));
+  const rows = plays.map((e) => e.snd[4]).sort().join('');
+  check('three notes start, one on each touched row', plays.length === 3 && rows === 'abc',
+    plays.map(brief).join(', '));
+  check('at priority 1', plays.length === 3 && plays.every((e) => e.prio === 1 && e.loop === false));
+  check('in one frame', plays.length === 3 && new Set(plays.map((e) => e.f)).size === 1,
+    `frames ${plays.map((e) => e.f).join(', ')}`);
+  check('no fade while the fingers are down', !held.some((e) => e.ev === 'gain' && e.gain === 0));
+
+  // The swollen nays: the held rows' nays are scaled up, the fourth is at rest, and the
+  // picture on the canvas changed around the three nays' caps but not around the fourth's.
+  const dumpAt = (await app.trace()).length;
+  await app.page.evaluate(() => window.nay.dump());
+  await waitFor(app.page, (n) => window.nay.trace().slice(n).some((e) => e.ev === 'inst'), dumpAt,
+    'the dump');
+  const insts = (await app.trace()).slice(dumpAt).filter((e) => e.ev === 'inst');
+  const scales = ['O_nay_1', 'O_nay_2', 'O_nay_3', 'O_nay_4']
+    .map((obj) => insts.find((e) => e.obj === obj)?.xscale);
+  check('the three held rows\' nays swell, the fourth does not',
+    scales.slice(0, 3).every((x) => Math.abs(x - 1.03) < 1e-9) && scales[3] === 1,
+    `xscale ${scales.join(', ')}`);
+  const changed = await changedSinceSnapshot(app.page);
+  check('the canvas shows the three nays swollen and the fourth as it was',
+    changed.slice(0, 3).every((n) => n >= 20) && changed[3] <= 2,
+    `changed pixels by row ${changed.join(', ')}`);
+  const sound = await heard(app, 'worklet');
+  check('the chord is heard through the AudioWorklet', sound.ok, sound.detail);
+
+  // Lift the three fingers: each note fades out over 500 ms.
+  const liftAt = (await app.trace()).length;
+  await app.touch('touchEnd', []);
+  await waitFor(app.page, (n) => window.nay.trace().slice(n).filter(
+    (e) => e.ev === 'gain' && e.gain === 0).length >= 3, liftAt, 'three fades');
+  const fades = (await app.trace()).slice(liftAt)
+    .filter((e) => e.ev === 'gain' && e.gain === 0 && e.ms === 500);
+  const faded = plays.every((p) => fades.some((g) => g.snd === p.snd));
+  check('lifting the fingers fades each note (gain 0 over 500 ms)', plays.length === 3 && faded,
+    fades.map(brief).join(', '));
+  await app.page.close();
+}
+
+// The fallback for browsers without worklets: the same sound through a ScriptProcessor.
+async function processorScenario(context, base, errors) {
+  const app = await openPage(context, base, '?trace=1&audio=processor', errors);
+  check('processor: the page starts', app.page !== null, app.failed || '');
+  if (!app.page || !await tapPlay(app, 'processor')) return;
+  await app.touch('touchStart', [{ ...app.toPage(FINGERS[1]), id: 5 }]);
+  await app.frames(10);
+  const sound = await heard(app, 'processor');
+  await app.touch('touchEnd', []);
+  check('a held note is heard through the ScriptProcessor fallback', sound.ok, sound.detail);
+  await app.page.close();
+}
+
 async function main() {
   const opt = options();
   const chromiumPath = findChromium();
@@ -157,110 +297,11 @@ async function main() {
       executablePath: chromiumPath, headless: true, args,
       viewport: { width: 412, height: 800 }, deviceScaleFactor: 1, hasTouch: true,
     });
-    const page = context.pages()[0] ?? await context.newPage();
     const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-
-    await page.goto(base + '?trace=1');
-    const started = await waitFor(page, () => window.nay?.firstFrameMs != null || window.nay?.failed,
-      null, 'the first frame', 30000);
-    const failed = await page.evaluate(() => window.nay.failed);
-    check('the page starts and draws a frame', started && !failed, failed || '');
-    if (!started || failed) return;
-    const firstFrameMs = await page.evaluate(() => window.nay.firstFrameMs);
-    console.log(`     navigation to first frame: ${firstFrameMs.toFixed(0)} ms`);
-    await waitFor(page, () => window.nay.frames >= 20, null, 'twenty frames');
-
-    const rect = await page.evaluate(() => {
-      const r = document.getElementById('canvas').getBoundingClientRect();
-      return { left: r.left, top: r.top, width: r.width, height: r.height };
-    });
-    const scale = Math.min(rect.width / SCENE.w, rect.height / SCENE.h);
-    const toPage = (p) => ({ x: rect.left + (rect.width - SCENE.w * scale) / 2 + p.x * scale,
-                             y: rect.top + (rect.height - SCENE.h * scale) / 2 + p.y * scale });
-    const cdp = await context.newCDPSession(page);
-    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-    const frames = async (n) => {
-      const at = await page.evaluate(() => window.nay.frames);
-      await waitFor(page, (f) => window.nay.frames >= f, at + n, `${n} frames`);
-    };
-
-    // Tap Play.
-    await touch('touchStart', [{ ...toPage(PLAY), id: 0 }]);
-    await frames(3);
-    await touch('touchEnd', []);
-    const played = await waitFor(page, () => window.nay.trace().some(
-      (e) => e.ev === 'destroy' && e.obj === 'O_play'), null, 'Play to go');
-    check('tapping Play starts the instrument (O_play destroyed)', played);
-    if (!played) return;
-    const audio = await page.evaluate(() => window.nay.audio());
-    console.log(`     sound after the first touchend: ${JSON.stringify(audio)}`);
-
-    // Play may bring up the house interstitial: close it as a player would.
-    await frames(3);
-    if (await page.evaluate(() => window.nay.cardShown())) {
-      const box = await page.locator('#ad-close').boundingBox();
-      const at = { x: box.x + box.width / 2, y: box.y + box.height / 2, id: 0 };
-      await touch('touchStart', [at]);
-      await touch('touchEnd', []);
-      const closed = await waitFor(page, () => !window.nay.cardShown(), null, 'the card to close');
-      check('the house interstitial closes with its close button', closed);
-    }
-    await frames(3);
-
-    // Three fingers at once on pads of three rows.
-    await snapshot(page);
-    await afterAnimationFrame(page);
-    const before = (await page.evaluate(() => window.nay.trace())).length;
-    await touch('touchStart', FINGERS.map((f) => ({ ...toPage(f), id: f.id })));
-    await waitFor(page, (n) => window.nay.trace().slice(n).filter((e) => e.ev === 'play').length >= 3,
-      before, 'three notes');
-    await frames(20);
-    mkdirSync(opt.shots, { recursive: true });
-    const shot = join(opt.shots, 'three-fingers.png');
-    await page.screenshot({ path: shot });
-    console.log(`     screenshot: ${shot}`);
-    const held = (await page.evaluate(() => window.nay.trace())).slice(before);
-    const plays = held.filter((e) => e.ev === 'play' && /^snd_[a-d]\d$/.test(e.snd));
-    const rows = plays.map((e) => e.snd[4]).sort().join('');
-    check('three notes start, one on each touched row', plays.length === 3 && rows === 'abc',
-      plays.map(brief).join(', '));
-    check('at priority 1', plays.length === 3 && plays.every((e) => e.prio === 1 && e.loop === false));
-    check('in one frame', plays.length === 3 && new Set(plays.map((e) => e.f)).size === 1,
-      `frames ${plays.map((e) => e.f).join(', ')}`);
-    check('no fade while the fingers are down', !held.some((e) => e.ev === 'gain' && e.gain === 0));
-
-    // The swollen nays: the held rows' nays are scaled up, the fourth is at rest, and the
-    // picture on the canvas changed around the three nays' caps (far from the pads' rings)
-    // but not around the fourth's.
-    const dumpAt = (await page.evaluate(() => window.nay.trace())).length;
-    await page.evaluate(() => window.nay.dump());
-    await waitFor(page, (n) => window.nay.trace().slice(n).some((e) => e.ev === 'inst'), dumpAt,
-      'the dump');
-    const insts = (await page.evaluate(() => window.nay.trace())).slice(dumpAt)
-      .filter((e) => e.ev === 'inst');
-    const scaleOf = (obj) => insts.find((e) => e.obj === obj)?.xscale;
-    const scales = ['O_nay_1', 'O_nay_2', 'O_nay_3', 'O_nay_4'].map(scaleOf);
-    check('the three held rows\' nays swell, the fourth does not',
-      scales.slice(0, 3).every((x) => Math.abs(x - 1.03) < 1e-9) && scales[3] === 1,
-      `xscale ${scales.join(', ')}`);
-    const changed = await changedSinceSnapshot(page);
-    check('the canvas shows the three nays swollen and the fourth as it was',
-      changed.slice(0, 3).every((n) => n >= 20) && changed[3] <= 2,
-      `changed pixels by row ${changed.join(', ')}`);
-
-    // Lift the three fingers: each note fades out over 500 ms.
-    const liftAt = (await page.evaluate(() => window.nay.trace())).length;
-    await touch('touchEnd', []);
-    await waitFor(page, (n) => window.nay.trace().slice(n).filter(
-      (e) => e.ev === 'gain' && e.gain === 0).length >= 3, liftAt, 'three fades');
-    const lifted = (await page.evaluate(() => window.nay.trace())).slice(liftAt);
-    const fades = lifted.filter((e) => e.ev === 'gain' && e.gain === 0 && e.ms === 500);
-    const faded = plays.every((p) => fades.some((g) => g.snd === p.snd));
-    check('lifting the fingers fades each note (gain 0 over 500 ms)', plays.length === 3 && faded,
-      fades.map(brief).join(', '));
-    check('the page raised no errors', errors.length === 0, errors.slice(0, 3).join(' | '));
+    await chordScenario(context, base, opt, errors);
+    await processorScenario(context, base, errors);
+    // The fallback announces itself as deprecated; nothing else may go wrong.
+    check('the pages raised no errors', errors.length === 0, errors.slice(0, 3).join(' | '));
   } finally {
     await context?.close();
     server.close();
@@ -274,6 +315,7 @@ main().then(() => {
   process.exit(failed > 0 || results.length === 0 ? 1 : 0);
 }, (e) => {
   console.error(e);
-  console.log(`${results.filter((r) => r.ok).length} passed, ${results.filter((r) => !r.ok).length + 1} failed`);
+  const passed = results.filter((r) => r.ok).length;
+  console.log(`${passed} passed, ${results.length - passed + 1} failed`);
   process.exit(1);
 });

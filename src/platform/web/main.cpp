@@ -10,10 +10,10 @@
 #include <system_error>
 
 #include "audio/sample_bank.h"
+#include "platform/web/core/web_options.h"
 #include "platform/web/host.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_input.h"
-#include "platform/web/web_options.h"
 #include "render/picture_bank.h"
 #include "shell/game.h"
 

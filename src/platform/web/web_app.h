@@ -15,7 +15,7 @@
 #include "platform/web/core/house_ads.h"
 #include "platform/web/core/step_clock.h"
 #include "platform/web/core/touch_slots.h"
-#include "platform/web/web_options.h"
+#include "platform/web/core/web_options.h"
 #include "platform/web/web_platform.h"
 #include "render/image.h"
 #include "render/picture_bank.h"

@@ -60,6 +60,7 @@
     ring: null,  // the fallback's ring, on this thread
     mode: 'off',
     error: null,
+    stats: { underruns: 0, peak: 0 },  // the callback's, as last reported
 
     // Frames the device has played, in 48 kHz frames; -1 until sound runs.
     played() {
@@ -76,8 +77,12 @@
       }
     },
     describe() {
-      return { mode: this.mode, state: this.ctx ? this.ctx.state : 'none',
-               sampleRate: this.ctx ? this.ctx.sampleRate : 0, error: this.error };
+      if (this.ring) this.stats = this.ring.takeStats();
+      const out = { mode: this.mode, state: this.ctx ? this.ctx.state : 'none',
+                    sampleRate: this.ctx ? this.ctx.sampleRate : 0, error: this.error,
+                    underruns: this.stats.underruns, peak: this.stats.peak };
+      this.stats.peak = 0;
+      return out;
     },
 
     // Called from the first touchend, click or key: browsers let sound start only then.
@@ -99,7 +104,10 @@
 
     async connect() {
       const ctx = this.ctx;
-      if (ctx.audioWorklet && typeof AudioWorkletNode === 'function') {
+      // ?audio=processor tries the fallback where worklets would work.
+      const worklets = ctx.audioWorklet && typeof AudioWorkletNode === 'function' &&
+                       params.get('audio') !== 'processor';
+      if (worklets) {
         try {
           await ctx.audioWorklet.addModule('nay_ring.js');
           await ctx.audioWorklet.addModule('nay_worklet.js');
@@ -107,6 +115,9 @@
             numberOfInputs: 0, outputChannelCount: [2],
             processorOptions: { ringFrames: RING_FRAMES },
           });
+          this.node.port.onmessage = (e) => {
+            this.stats = { underruns: e.data.underruns, peak: Math.max(this.stats.peak, e.data.peak) };
+          };
           this.node.connect(ctx.destination);
           this.mode = 'worklet';
           return;

@@ -12,7 +12,8 @@ globalThis.NayRing = class NayRing {
     this.step = 48000 / outputRate;  // source frames per device frame
     this.readPos = 0;   // fractional source frame the device is at
     this.writePos = 0;  // source frames written
-    this.underruns = 0;
+    this.underruns = 0;  // device buffers that found the ring short
+    this.peak = 0;       // the loudest sample played since the page last asked
   }
 
   // Interleaved stereo frames from the mixer.
@@ -38,6 +39,7 @@ globalThis.NayRing = class NayRing {
     const len = left.length;
     const cap = this.frames;
     let missing = false;
+    let peak = this.peak;
     for (let i = 0; i < len; i++) {
       const p = this.readPos;
       const f = Math.floor(p);
@@ -47,6 +49,7 @@ globalThis.NayRing = class NayRing {
         const b = ((f + 1) % cap) * 2;
         left[i] = this.data[a] + (this.data[b] - this.data[a]) * t;
         right[i] = this.data[a + 1] + (this.data[b + 1] - this.data[a + 1]) * t;
+        peak = Math.max(peak, Math.abs(left[i]), Math.abs(right[i]));
       } else {
         left[i] = 0;
         right[i] = 0;
@@ -54,6 +57,14 @@ globalThis.NayRing = class NayRing {
       }
       this.readPos = p + this.step;
     }
+    this.peak = peak;
     if (missing) this.underruns++;
+  }
+
+  // What the page shows of the sound: underruns so far and the peak since the last call.
+  takeStats() {
+    const stats = { underruns: this.underruns, peak: this.peak };
+    this.peak = 0;
+    return stats;
   }
 };

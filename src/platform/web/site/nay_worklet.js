@@ -6,7 +6,13 @@ class NayFeed extends AudioWorkletProcessor {
   constructor(options) {
     super();
     this.ring = new NayRing(options.processorOptions.ringFrames, sampleRate);
-    this.port.onmessage = (e) => this.ring.push(e.data);
+    this.chunks = 0;
+    // Between callbacks: the mixed chunk goes into the ring, and about twice a second the
+    // page hears how the sound is going.
+    this.port.onmessage = (e) => {
+      this.ring.push(e.data);
+      if (++this.chunks % 30 === 0) this.port.postMessage(this.ring.takeStats());
+    };
   }
 
   process(inputs, outputs) {

@@ -1,4 +1,4 @@
-#include "platform/web/web_options.h"
+#include "platform/web/core/web_options.h"
 
 #include <charconv>
 #include <string_view>
@@ -19,15 +19,19 @@ bool parseWebOptions(int argc, const char* const* argv, WebOptions* out, std::st
   WebOptions opt;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const bool hasValue = i + 1 < argc;
+    const bool takesValue = arg == "--seed" || arg == "--dump";
+    if (takesValue && i + 1 >= argc) {
+      *error = std::string(arg) + " needs a value";
+      return false;
+    }
     if (arg == "--trace") {
       opt.trace = true;
-    } else if (arg == "--seed" && hasValue) {
+    } else if (arg == "--seed") {
       if (!parseWhole(argv[++i], &opt.seed)) {
         *error = "seed must be a whole number: " + std::string(argv[i]);
         return false;
       }
-    } else if (arg == "--dump" && hasValue) {
+    } else if (arg == "--dump") {
       std::int64_t f = 0;
       if (!parseWhole(argv[++i], &f) || f < 0) {
         *error = "dump frame must be a whole number from 0: " + std::string(argv[i]);
