@@ -80,6 +80,7 @@ function serve(root) {
 // ---- Checks.
 const t0 = Date.now();
 const results = [];
+let shotsDir = null;  // where screenshots go
 function check(name, ok, detail = '') {
   if (process.env.NAY_E2E_DEBUG) console.log(`     [${((Date.now() - t0) / 1000).toFixed(2)} s]`);
   results.push({ name, ok });
@@ -163,8 +164,9 @@ async function openPage(context, base, query, errors) {
   };
 }
 
-// Taps Play and closes the house interstitial if Play brought it up, as a player would.
-async function tapPlay(app, label) {
+// Taps Play. When Play brings up the house interstitial, closes it with its close button as a
+// player would; `expectCard` says whether it must come up.
+async function tapPlay(app, label, expectCard = null) {
   await app.touch('touchStart', [{ ...app.toPage(PLAY), id: 0 }]);
   await app.frames(3);
   await app.touch('touchEnd', []);
@@ -173,7 +175,23 @@ async function tapPlay(app, label) {
   check(`${label}: tapping Play starts the instrument (O_play destroyed)`, played);
   if (!played) return false;
   await app.frames(3);
-  if (await app.page.evaluate(() => window.nay.cardShown())) {
+  const shown = await app.page.evaluate(() => window.nay.cardShown());
+  if (expectCard !== null) {
+    const shows = (await app.trace()).filter((e) => e.ev === 'ad' && e.op === 'show').length;
+    check(`${label}: Play ${expectCard ? 'shows' : 'does not show'} the house interstitial`,
+      shown === expectCard && shows === (expectCard ? 1 : 0), `card ${shown}, ${shows} shows`);
+  }
+  if (shown) {
+    mkdirSync(shotsDir, { recursive: true });
+    await app.page.screenshot({ path: join(shotsDir, 'interstitial.png') });
+    // A finger on the card must not reach the pads under it.
+    const before = (await app.trace()).length;
+    await app.touch('touchStart', [{ ...app.toPage(FINGERS[0]), id: 4 }]);
+    await app.frames(3);
+    await app.touch('touchEnd', []);
+    const through = (await app.trace()).slice(before).filter((e) => e.ev === 'play');
+    check(`${label}: the card keeps touches off the pads`, through.length === 0,
+      through.map(brief).join(', '));
     const box = await app.page.locator('#ad-close').boundingBox();
     await app.touch('touchStart', [{ x: box.x + box.width / 2, y: box.y + box.height / 2, id: 0 }]);
     await app.touch('touchEnd', []);
@@ -261,7 +279,14 @@ async function chordScenario(context, base, opt, errors) {
 async function processorScenario(context, base, errors) {
   const app = await openPage(context, base, '?trace=1&audio=processor', errors);
   check('processor: the page starts', app.page !== null, app.failed || '');
-  if (!app.page || !await tapPlay(app, 'processor')) return;
+  if (!app.page) return;
+  // Left on the title until the house interstitial has loaded (it is "Ready" 1.5 s after the
+  // game asks for it), Play brings it up.
+  const loaded = await waitFor(app.page, () => window.nay.trace().some(
+    (e) => e.ev === 'ad' && e.op === 'load'), null, 'the interstitial to be asked for', 10000);
+  check('processor: the game asks for an interstitial on the title', loaded);
+  await app.page.waitForTimeout(2000);
+  if (!await tapPlay(app, 'processor', true)) return;
   await app.touch('touchStart', [{ ...app.toPage(FINGERS[1]), id: 5 }]);
   await app.frames(10);
   const sound = await heard(app, 'processor');
@@ -270,8 +295,43 @@ async function processorScenario(context, base, errors) {
   await app.page.close();
 }
 
+// The page installs on a home screen (Chromium finds nothing against it) and, once its
+// service worker has cached the site, starts again with the network gone.
+async function installScenario(context, base, errors) {
+  const app = await openPage(context, base, '', errors);
+  check('install: the page starts', app.page !== null, app.failed || '');
+  if (!app.page) return;
+  const cdp = await context.newCDPSession(app.page);
+  const manifest = await cdp.send('Page.getAppManifest');
+  let data = {};
+  try { data = JSON.parse(manifest.data || '{}'); } catch { /* checked below */ }
+  check('install: the manifest parses, fullscreen and portrait, with an icon',
+    manifest.errors.length === 0 && data.display === 'fullscreen' &&
+    data.orientation === 'portrait' && (data.icons || []).length > 0,
+    manifest.errors.map((e) => e.message).join('; '));
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check('install: Chromium finds the page installable', installabilityErrors.length === 0,
+    installabilityErrors.map((e) => e.errorId).join(', '));
+  const controlled = await waitFor(app.page, () => navigator.serviceWorker?.controller != null,
+    null, 'the service worker to take over', 30000);
+  check('install: the service worker caches the site and takes over', controlled);
+  if (!controlled) return;
+  await context.setOffline(true);
+  try {
+    await app.page.reload();
+    const again = await waitFor(app.page, () => window.nay?.frames >= 5 || window.nay?.failed,
+      null, 'frames offline', 20000);
+    const failed = again ? await app.page.evaluate(() => window.nay.failed) : 'no frame';
+    check('install: offline, the page starts again from the cache', again && !failed, failed || '');
+  } finally {
+    await context.setOffline(false);
+  }
+  await app.page.close();
+}
+
 async function main() {
   const opt = options();
+  shotsDir = opt.shots;
   const chromiumPath = findChromium();
   if (!chromiumPath) skip('Chromium is not installed (Debian package: chromium)');
   let chromium;
@@ -300,6 +360,7 @@ async function main() {
     const errors = [];
     await chordScenario(context, base, opt, errors);
     await processorScenario(context, base, errors);
+    await installScenario(context, base, errors);
     // The fallback announces itself as deprecated; nothing else may go wrong.
     check('the pages raised no errors', errors.length === 0, errors.slice(0, 3).join(' | '));
   } finally {
