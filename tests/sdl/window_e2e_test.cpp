@@ -80,6 +80,12 @@ int waitFor(pid_t pid, double seconds) {
   return -1;
 }
 
+std::string asanOptions() {
+  const char* given = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (given != nullptr ? std::string(given) + ":" : "") +
+         "detect_leaks=0";
+}
+
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -191,7 +197,10 @@ TEST_F(WindowEndToEnd, PlayThenAPadSoundsWithinTwoFramesThroughTheRealInputAndAu
   const pid_t nay = spawn(
       {NAY_BINARY, "--window", "400x800", "--frames", std::to_string(kFrames), "--trace",
        trace.string(), "--audio-clock", clock.string()},
-      {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string()},
+      {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string(),
+       // In sanitizer builds: the system libraries under SDL (D-Bus, the GL drivers it loads
+       // and unloads) keep allocations past SDL_Quit that are not ours to free.
+       asanOptions()},
       (dir / "nay.log").string());
   ASSERT_GT(nay, 0);
   const std::string window = xdotool("search --sync --onlyvisible --name '^Nay$'");

@@ -136,9 +136,4 @@ LatchedFrame TouchLatch::latch() {
   return out;
 }
 
-bool TouchLatch::anyDown() const {
-  return std::any_of(slots_.begin(), slots_.end(),
-                     [](const Slot& s) { return s.held || !s.pending.empty(); });
-}
-
 }  // namespace sdl

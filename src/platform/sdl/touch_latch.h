@@ -48,8 +48,6 @@ class TouchLatch {
   // The input of the next frame.
   LatchedFrame latch();
 
-  bool anyDown() const;  // some touch point is held or has events waiting
-
  private:
   struct Event {
     enum class Kind : std::uint8_t { Down, Move, Up };
