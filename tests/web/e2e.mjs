@@ -292,6 +292,17 @@ async function processorScenario(context, base, errors) {
   const sound = await heard(app, 'processor');
   await app.touch('touchEnd', []);
   check('a held note is heard through the ScriptProcessor fallback', sound.ok, sound.detail);
+
+  // The back key, on release: Escape shows the back-again notice, Backspace then restarts.
+  const keysAt = (await app.trace()).length;
+  await app.page.keyboard.press('Escape');
+  const notice = await waitFor(app.page, (n) => window.nay.trace().slice(n).some(
+    (e) => e.ev === 'create' && e.obj === 'O_backagain'), keysAt, 'the back-again notice');
+  check('Escape is the back key (the back-again notice)', notice);
+  await app.page.keyboard.press('Backspace');
+  const restart = await waitFor(app.page, (n) => window.nay.trace().slice(n).some(
+    (e) => e.ev === 'restart'), keysAt, 'the restart');
+  check('Backspace is the back key too (a second press restarts)', restart);
   await app.page.close();
 }
 

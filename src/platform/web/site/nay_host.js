@@ -186,6 +186,15 @@
     console.error(message);
   }
 
+  // Anything that goes wrong before the first frame (a file that did not come, a browser
+  // without WebAssembly) is said on the loader rather than leaving it spinning.
+  window.addEventListener('error', (e) => {
+    if (nay.firstFrameMs === null && !nay.failed) fail('Nay could not start: ' + (e.message || e.type));
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    if (nay.firstFrameMs === null && !nay.failed) fail('Nay could not start: ' + e.reason);
+  });
+
   function openUrl(url) { window.open(url, '_blank', 'noopener'); }
 
   const args = [];
