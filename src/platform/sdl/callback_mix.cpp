@@ -16,9 +16,8 @@ CallbackMix::CallbackMix(audio::Mixer& mixer, const CountingBackend& plays,
                          std::uint64_t (*clockMs)())
     : mixer_(mixer), plays_(plays), clockMs_(clockMs), marks_(kMarkCapacity) {}
 
-void CallbackMix::mixBlock(float* out, int frames) {
+void CallbackMix::mixBlock(float* out, int frames, bool paused) {
   mixer_.render(out, frames);
-  const bool paused = paused_.load(std::memory_order_relaxed);
   if (!paused && gain_ == 1.0f) return;
   for (int i = 0; i < frames; ++i) {
     gain_ = paused ? std::max(0.0f, gain_ - kFadeStep) : std::min(1.0f, gain_ + kFadeStep);
@@ -39,7 +38,7 @@ void CallbackMix::fill(float* out, int frames) {
     int n = std::min(kBlockFrames, frames - done);
     // A fade-out mixes only as far as silence, so the voices lose nothing to it.
     if (paused) n = std::min(n, static_cast<int>(std::ceil(gain_ / kFadeStep)));
-    mixBlock(out + static_cast<std::ptrdiff_t>(done) * 2, n);
+    mixBlock(out + static_cast<std::ptrdiff_t>(done) * 2, n, paused);
     done += n;
     mixed = true;
   }

@@ -41,7 +41,8 @@ class CallbackMix {
   std::uint64_t framesOut() const { return framesOut_.load(std::memory_order_acquire); }
 
  private:
-  void mixBlock(float* out, int frames);
+  // Fades towards silence while `paused`, towards full level otherwise.
+  void mixBlock(float* out, int frames, bool paused);
 
   audio::Mixer& mixer_;
   const CountingBackend& plays_;
