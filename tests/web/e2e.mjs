@@ -22,6 +22,7 @@ const repo = resolve(here, '..', '..');
 // ---- Scene geometry (scene pixels of the 614 x 1000 portrait scene).
 const SCENE = { w: 614, h: 1000 };
 const PLAY = { x: 302, y: 314 };
+const STORE_LINK = { x: 90, y: 790 };  // the first of the maker's other instruments
 // Three pads of three rows: a at x 90, b at 235, c at 380; holes at y 530, 620, 710.
 const FINGERS = [
   { id: 1, x: 90, y: 530, row: 'a' },
@@ -280,6 +281,22 @@ async function processorScenario(context, base, errors) {
   const app = await openPage(context, base, '?trace=1&audio=processor', errors);
   check('processor: the page starts', app.page !== null, app.failed || '');
   if (!app.page) return;
+  // A store link opens in a new tab. window.open is stood in for: the test goes nowhere but
+  // the loopback address.
+  await app.page.evaluate(() => {
+    window.nayTestOpened = [];
+    window.open = (...args) => { window.nayTestOpened.push(args); return null; };
+  });
+  await app.touch('touchStart', [{ ...app.toPage(STORE_LINK), id: 0 }]);
+  await app.frames(2);
+  await app.touch('touchEnd', []);
+  const opened = await waitFor(app.page, () => window.nayTestOpened.length > 0, null,
+    'the store link', 5000);
+  const urls = (await app.trace()).filter((e) => e.ev === 'url').map((e) => e.url);
+  const calls = await app.page.evaluate(() => window.nayTestOpened);
+  check('a store link opens its address in a new tab', opened && urls.length === 1 &&
+    calls.length === 1 && calls[0][0] === urls[0] && calls[0][1] === '_blank' &&
+    /^https:\/\//.test(urls[0]), JSON.stringify(calls));
   // Left on the title until the house interstitial has loaded (it is "Ready" 1.5 s after the
   // game asks for it), Play brings it up.
   const loaded = await waitFor(app.page, () => window.nay.trace().some(
