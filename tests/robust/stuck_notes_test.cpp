@@ -1,0 +1,170 @@
+// No stuck notes: however the fingers went down, slid, held and lifted, once every one of them
+// is up (and any pass has run out) every pad is released and every pad note is fading or has
+// stopped. The one allowed exception: lifting a finger from the erase question's panel clears
+// the latch of exactly the pads a1 to a5 and b1 to b5 without fading their notes, so a pad
+// whose latch the panel cleared while its finger still held it may keep sounding, at full
+// gain, until its sample ends; nothing else may.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "pads/pad.h"
+#include "pads/pad_table.h"
+#include "robust/note_ledger.h"
+#include "robust/random_player.h"
+#include "shell/actor.h"
+
+namespace {
+
+using assets::Obj;
+using robust::NoteLedger;
+using robust::NoteVerdict;
+using testing_game::Harness;
+
+constexpr int kSeeds = 60;
+constexpr int kActions = 160;
+constexpr int kMaxPassFrames = 30000;
+
+std::string join(const std::vector<std::string>& items) {
+  std::ostringstream o;
+  for (const std::string& s : items) o << "\n  " << s;
+  return o.str();
+}
+
+void run(Harness& h, NoteLedger& ledger, int frames) {
+  for (int i = 0; i < frames; ++i) ledger.frame(h);
+}
+
+// A pass still moving owns the pads it replays; let it reach its end dot. A paused one has
+// already faded every pad and made them touchable again.
+void settle(Harness& h, NoteLedger& ledger) {
+  for (int i = 0; i < kMaxPassFrames; ++i) {
+    const eng::Instance* stick = h.find(Obj::O_reading_stick);
+    if (stick == nullptr || stick->speed() == 0) break;
+    ledger.frame(h);
+  }
+  run(h, ledger, 3);
+}
+
+// The excused notes still end with their samples.
+void expectExcusedNotesEnd(Harness& h, NoteLedger& ledger, const NoteVerdict& v,
+                           const std::string& where) {
+  for (const auto& [p, endsBy] : v.excused) {
+    if (h.frame() <= endsBy) run(h, ledger, static_cast<int>(endsBy - h.frame() + 1));
+    EXPECT_FALSE(game::isPlaying(h.engine(), game::padSound(p)))
+        << where << ": the note of pad " << p << " outlived its sample";
+  }
+}
+
+void tap(Harness& h, NoteLedger& ledger, double x, double y) {
+  h.down(0, x, y);
+  h.up(0);
+  ledger.frame(h);
+}
+
+struct Finger {
+  int tp;
+  double x, y;
+};
+// a2 and b3, which the panel lets go of, and c4, which it does not.
+constexpr Finger kHeldUnderQuestion[] = {{1, 90, 440}, {2, 235, 530}, {3, 380, 620}};
+
+// A take held, three pads held down, and the erase question open over them.
+void questionOverHeldPads(Harness& h, NoteLedger& ledger) {
+  tap(h, ledger, 60, 109);  // count-in
+  run(h, ledger, 120);
+  tap(h, ledger, 60, 109);  // the take is held
+  for (const Finger& f : kHeldUnderQuestion) h.down(f.tp, f.x, f.y);
+  run(h, ledger, 5);
+  tap(h, ledger, 60, 109);  // the erase question
+}
+
+// Plays one random sequence, after the question setup if asked; returns how many notes were
+// excused.
+int playRandomly(std::uint32_t seed, bool question, int actions) {
+  Harness h(60, seed);
+  // Long samples keep an excused note sounding till the end of a short sequence.
+  if (question)
+    for (int p = 0; p < robust::kPadCount; ++p)
+      h.audio.lengths[assets::snd(game::padSound(p))] = 900;
+  h.run(1);
+  h.pressPlay();
+  NoteLedger ledger;
+  robust::RandomPlayer player(h, seed);
+  if (question) {
+    questionOverHeldPads(h, ledger);
+    for (const Finger& f : kHeldUnderQuestion) player.adopt(f.tp, f.x, f.y);
+  }
+  for (int a = 0; a < actions; ++a) {
+    for (int n = player.act(); n > 0; --n) {
+      ledger.frame(h);
+      player.frameDone();
+    }
+  }
+  player.liftAll();
+  ledger.frame(h);
+  settle(h, ledger);
+  const NoteVerdict v = robust::judgeNotes(h, ledger);
+  const std::string where = "seed " + std::to_string(seed);
+  EXPECT_TRUE(v.stuck.empty()) << where << join(v.stuck);
+  expectExcusedNotesEnd(h, ledger, v, where);
+  return static_cast<int>(v.excused.size());
+}
+
+TEST(StuckNotes, RandomPlayLeavesNoPadPressedAndNoNoteUnfaded) {
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) playRandomly(seed, false, kActions);
+}
+
+// Short sequences that start with the question open over held pads, so that the panel's
+// let-go (the one excuse) really happens, and is judged, under many different fingers.
+TEST(StuckNotes, RandomPlayAroundTheEraseQuestion) {
+  int excused = 0;
+  for (std::uint32_t seed = 1; seed <= 4 * kSeeds; ++seed)
+    excused += playRandomly(1000 + seed, true, kActions / 8);
+  ::testing::Test::RecordProperty("excused_notes", excused);
+  EXPECT_GT(excused, 0) << "no sequence let a note go under the panel; the excuse went untested";
+}
+
+// The exception and the rule around it, step by step.
+class PanelLetGo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.run(1);
+    h.pressPlay();
+    questionOverHeldPads(h, ledger);
+  }
+  Harness h;
+  NoteLedger ledger;
+};
+
+TEST_F(PanelLetGo, ANoteLetGoUnderAFingerSoundsOnUntilItsSampleEnds) {
+  h.down(4, 307, 485);  // on the panel, off every pad
+  run(h, ledger, 3);
+  h.up(4);
+  ledger.frame(h);
+  EXPECT_EQ(game::pad(h.engine(), 1).latch.clicked, 0);   // a2 let go
+  EXPECT_EQ(game::pad(h.engine(), 8).latch.clicked, 0);   // b3 let go
+  EXPECT_EQ(game::pad(h.engine(), 15).latch.clicked, 1);  // c4 kept
+  for (const int tp : {1, 2, 3}) h.up(tp);
+  run(h, ledger, 3);
+  const NoteVerdict v = robust::judgeNotes(h, ledger);
+  EXPECT_TRUE(v.stuck.empty()) << join(v.stuck);  // c4 was released and fades
+  ASSERT_EQ(v.excused.size(), 2u);
+  EXPECT_EQ(v.excused[0].first, 1);
+  EXPECT_EQ(v.excused[1].first, 8);
+  EXPECT_TRUE(game::isPlaying(h.engine(), game::padSound(1)));  // unfaded, as the panel left it
+  expectExcusedNotesEnd(h, ledger, v, "a2 and b3");
+}
+
+TEST_F(PanelLetGo, NothingElseIsExcused) {
+  // Fingers still on pads: pressed, and their notes at full gain. Not the panel's doing.
+  run(h, ledger, 3);
+  const NoteVerdict v = robust::judgeNotes(h, ledger);
+  EXPECT_TRUE(v.excused.empty());
+  EXPECT_EQ(v.stuck, (std::vector<std::string>{
+                         "O_click_a2 is still pressed", "snd_a2 sounds at gain 1.000000",
+                         "O_click_b3 is still pressed", "snd_b3 sounds at gain 1.000000",
+                         "O_click_c4 is still pressed", "snd_c4 sounds at gain 1.000000"}));
+}
+
+}  // namespace
