@@ -1,8 +1,13 @@
 #include "platform/headless/options.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+
+#ifndef NAY_INSTALLED_ASSETS
+#define NAY_INSTALLED_ASSETS "../share/nay/assets"
+#endif
 
 namespace headless {
 namespace {
@@ -92,9 +97,16 @@ std::string defaultAssetDir() {
   char buf[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return "assets";
-  std::string exe(buf, static_cast<size_t>(n));
+  const std::string exe(buf, static_cast<size_t>(n));
   const size_t slash = exe.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/assets";
+  const std::string dir = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+  // In the build tree the assets lie beside the executable; installed, under share/.
+  const std::string beside = dir + "/assets";
+  const std::string installed = dir + "/" NAY_INSTALLED_ASSETS;
+  struct stat st {};
+  if (stat(beside.c_str(), &st) != 0 && stat(installed.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return installed;
+  return beside;
 }
 
 }  // namespace headless

@@ -23,7 +23,8 @@ struct Options {
 // Returns false with a message on a bad command line.
 bool parseOptions(int argc, const char* const* argv, Options* out, std::string* error);
 
-// Where the generated assets are when --assets is not given: beside the executable.
+// Where the generated assets are when --assets is not given: beside the executable, or where
+// an install puts them (<prefix>/share/nay/assets next to <prefix>/bin).
 std::string defaultAssetDir();
 
 }  // namespace headless
