@@ -4,7 +4,10 @@
 // at priority 1 and fade out over 500 ms when the fingers lift. Takes a screenshot of the
 // swollen nays while the fingers are down.
 //
-//   node tests/web/e2e.mjs [--site DIR] [--shots DIR]
+//   node tests/web/e2e.mjs [--site DIR] [--shots DIR] [--nay BINARY --assets DIR]
+//
+// With --nay (the native app) and its --assets, the page's trace of the title's first frames
+// is also compared with the headless runner's, event for event.
 //
 // Exits 0 when every check passed, 1 when one failed, 77 (skipped) when Chromium or
 // playwright-core is not installed.
@@ -32,10 +35,12 @@ const FINGERS = [
 
 function options() {
   const args = process.argv.slice(2);
-  const opt = { site: join(repo, 'build', 'web'), shots: null };
+  const opt = { site: join(repo, 'build', 'web'), shots: null, nay: null, assets: null };
   for (let i = 0; i < args.length; i++) {
     if (args[i] === '--site' && i + 1 < args.length) opt.site = resolve(args[++i]);
     else if (args[i] === '--shots' && i + 1 < args.length) opt.shots = resolve(args[++i]);
+    else if (args[i] === '--nay' && i + 1 < args.length) opt.nay = resolve(args[++i]);
+    else if (args[i] === '--assets' && i + 1 < args.length) opt.assets = resolve(args[++i]);
     else { console.error(`e2e: unknown option ${args[i]}`); process.exit(2); }
   }
   opt.shots ??= join(opt.site, '.e2e');
@@ -357,6 +362,28 @@ async function installScenario(context, base, errors) {
   await app.page.close();
 }
 
+// Left alone on the title, the page records the same events as the headless runner does for
+// its first 90 frames (1.5 s, before anything waits on the clock).
+async function sameTraceScenario(context, base, opt, errors) {
+  const frames = 90;
+  const app = await openPage(context, base, '?trace=1', errors);
+  if (!app.page) return;
+  await waitFor(app.page, (n) => window.nay.trace().some((e) => e.f >= n), frames, `${frames} frames`);
+  const page = (await app.trace()).filter((e) => e.f < frames);
+  const out = join(mkdtempSync(join(tmpdir(), 'nay-e2e-trace-')), 'headless.jsonl');
+  execFileSync(opt.nay, ['--headless', '--frames', String(frames), '--trace', out,
+    ...(opt.assets ? ['--assets', opt.assets] : [])]);
+  const headless = readFileSync(out, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  rmSync(dirname(out), { recursive: true, force: true });
+  const first = headless.findIndex((e, i) => JSON.stringify(e) !== JSON.stringify(page[i]));
+  check(`the page's trace of the first ${frames} frames is the headless runner's`,
+    page.length === headless.length && first === -1,
+    `${page.length} events in the page, ${headless.length} headless` +
+    (first >= 0 ? `; first difference at ${first}: ${JSON.stringify(page[first])} vs ` +
+      `${JSON.stringify(headless[first])}` : ''));
+  await app.page.close();
+}
+
 async function main() {
   const opt = options();
   shotsDir = opt.shots;
@@ -386,6 +413,8 @@ async function main() {
       viewport: { width: 412, height: 800 }, deviceScaleFactor: 1, hasTouch: true,
     });
     const errors = [];
+    if (opt.nay) await sameTraceScenario(context, base, opt, errors);
+    else console.log('     (no --nay: the trace is not compared with the headless runner\'s)');
     await chordScenario(context, base, opt, errors);
     await processorScenario(context, base, errors);
     await installScenario(context, base, errors);
