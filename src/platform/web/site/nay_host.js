@@ -88,7 +88,10 @@
     // Called from the first touchend, click or key: browsers let sound start only then.
     start() {
       if (this.ctx) {
-        if (this.ctx.state === 'suspended' && !document.hidden) this.ctx.resume();
+        // iOS may also leave it 'interrupted' after a call or another app's sound.
+        if (this.ctx.state !== 'running' && this.ctx.state !== 'closed' && !document.hidden) {
+          this.ctx.resume();
+        }
         return;
       }
       const Ctx = window.AudioContext || window.webkitAudioContext;
@@ -96,7 +99,7 @@
       try {
         this.ctx = new Ctx({ sampleRate: 48000, latencyHint: 'interactive' });
       } catch (e) {
-        this.ctx = new Ctx({ latencyHint: 'interactive' });  // the ring resamples
+        this.ctx = new Ctx();  // older engines take no options; the ring resamples
       }
       this.ctx.resume();
       this.connect().catch((e) => { this.error = String(e); });
