@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -142,8 +143,21 @@ bool parseWav(const std::vector<std::uint8_t>& bytes, const std::string& name, S
 bool readWav(const std::string& path, Sample* out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return refuse(path, "cannot open", error);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
+  // Whole blocks at a time, to the end of what the file gives: start-up reads every sound.
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  std::vector<std::uint8_t> bytes;
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && size <= static_cast<std::uintmax_t>(kMaxDataBytes))
+    bytes.reserve(static_cast<std::size_t>(size) + kBlock);
+  for (;;) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + kBlock);
+    const std::streamsize got = in.rdbuf()->sgetn(reinterpret_cast<char*>(bytes.data() + had),
+                                                  static_cast<std::streamsize>(kBlock));
+    bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+    if (got < static_cast<std::streamsize>(kBlock)) break;
+  }
   if (in.bad()) return refuse(path, "read error", error);
   return parseWav(bytes, path, out, error);
 }

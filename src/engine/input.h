@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/types.h"
 
@@ -14,7 +15,7 @@ struct TouchPoint {
   double x = 0, y = 0;  // scene pixels; for a point that came up, where it was lifted
 };
 
-enum class Key { Back, Up, Down };
+enum class Key : std::uint8_t { Back, Up, Down };
 
 struct InputFrame {
   std::array<TouchPoint, kTouchPoints> touch{};

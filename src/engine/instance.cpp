@@ -31,9 +31,13 @@ void unitVector(double degrees, double* cx, double* cy) {
 
 }  // namespace
 
-void Instance::onDraw(Canvas& canvas) { canvas.picture(*this); }
+void Instance::onDraw(Canvas& canvas) {
+  canvas.picture(*this);
+}
 
-void Instance::destroy() { engine_->scene().destroy(*this); }
+void Instance::destroy() {
+  engine_->scene().destroy(*this);
+}
 
 void Instance::setMotion(double direction, double speed) {
   direction_ = direction;
@@ -43,9 +47,13 @@ void Instance::setMotion(double direction, double speed) {
   vspeed = speed * cy;
 }
 
-void Instance::setSpeed(double speed) { setMotion(direction(), speed); }
+void Instance::setSpeed(double speed) {
+  setMotion(direction(), speed);
+}
 
-double Instance::speed() const { return std::hypot(hspeed, vspeed); }
+double Instance::speed() const {
+  return std::hypot(hspeed, vspeed);
+}
 
 double Instance::direction() const {
   if (hspeed == 0 && vspeed == 0) return direction_;
@@ -66,7 +74,15 @@ Box Instance::bbox() const {
 
 void Instance::arm(int timer, int frames) {
   const size_t k = static_cast<size_t>(timer);
-  due_[k] = frames > 0 ? engine_->frameNumber() + frames : -1;
+  if (frames <= 0) {
+    disarm(timer);
+    return;
+  }
+  if (due_ == nullptr) {
+    due_ = std::make_unique<std::array<std::int64_t, kTimers>>();
+    due_->fill(-1);
+  }
+  (*due_)[k] = engine_->frameNumber() + frames;
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/input.h"
 #include "engine/types.h"
@@ -17,7 +18,7 @@ class VarSink;
 
 class Instance {
  public:
-  Instance() { due_.fill(-1); }
+  Instance() = default;
   virtual ~Instance() = default;
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
@@ -31,8 +32,8 @@ class Instance {
   virtual void onPointerPress() {}  // the single-pointer press landed on this instance
   virtual void onStep() {}
   virtual void onOverlap(Instance& /*other*/) {}
-  virtual void onUser(int /*n*/) {}  // custom handlers, run by number
-  virtual void onDraw(Canvas& canvas);  // default: its picture
+  virtual void onUser(int /*n*/) {}                  // custom handlers, run by number
+  virtual void onDraw(Canvas& canvas);               // default: its picture
   virtual void describe(VarSink& /*vars*/) const {}  // every field the type defines
 
   // ---- identity -----------------------------------------------------------------------------
@@ -69,9 +70,13 @@ class Instance {
   // ---- frame timers -------------------------------------------------------------------------
   // Armed with n in frame F, a timer runs out in frame F + n; n <= 0 disarms it.
   void arm(int timer, int frames);
-  void disarm(int timer) { due_[static_cast<std::size_t>(timer)] = -1; }
-  bool armed(int timer) const { return due_[static_cast<std::size_t>(timer)] >= 0; }
-  std::int64_t dueFrame(int timer) const { return due_[static_cast<std::size_t>(timer)]; }
+  void disarm(int timer) {
+    if (due_ != nullptr) (*due_)[static_cast<std::size_t>(timer)] = -1;
+  }
+  bool armed(int timer) const { return dueFrame(timer) >= 0; }
+  std::int64_t dueFrame(int timer) const {
+    return due_ != nullptr ? (*due_)[static_cast<std::size_t>(timer)] : -1;
+  }
 
  private:
   friend class Scene;
@@ -81,7 +86,9 @@ class Instance {
   bool strip_ = false;
   std::uint64_t serial_ = 0;
   double direction_ = 0;  // kept while the speed is 0
-  std::array<std::int64_t, kTimers> due_{};
+  // The timers' due frames, -1 where not armed. Made at the first arm: the dots of a long take
+  // are never timed and would otherwise carry twelve each.
+  std::unique_ptr<std::array<std::int64_t, kTimers>> due_;
 };
 
 }  // namespace eng

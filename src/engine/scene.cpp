@@ -116,13 +116,15 @@ void Scene::broadcastSceneStart() {
 
 void Scene::runTimers(std::int64_t frame) {
   eachDynamic([frame](Instance& inst) {
+    if (inst.due_ == nullptr) return;  // never armed
     // Collect first, then fire: a timer armed by another timer's handler in this frame
     // counts from this frame.
     std::uint16_t due = 0;
+    std::array<std::int64_t, kTimers>& dueFrames = *inst.due_;
     for (int k = 0; k < kTimers; ++k) {
-      if (inst.due_[static_cast<size_t>(k)] == frame) {
+      if (dueFrames[static_cast<size_t>(k)] == frame) {
         due = static_cast<std::uint16_t>(due | (1u << k));
-        inst.due_[static_cast<size_t>(k)] = -1;
+        dueFrames[static_cast<size_t>(k)] = -1;
       }
     }
     for (int k = 0; k < kTimers && due != 0 && inst.alive_; ++k) {

@@ -95,6 +95,10 @@ int runHeadless(int argc, const char* const* argv) {
     std::cerr << "nay: " << error << "\n";
     return 1;
   }
+  // Every picture is read at start, so that a bad one stops the run at once; but only shots
+  // draw, so without them the pictures are let go and their memory serves the game.
+  const bool drawing = !opt.shots.empty();
+  if (!drawing) pictures = render::PictureBank();
 
   Outputs out;
   if (!out.open(opt)) return 1;
@@ -117,7 +121,8 @@ int runHeadless(int argc, const char* const* argv) {
   render::Image framebuffer;
   framebuffer.width = assets::kSceneWidth;
   framebuffer.height = assets::kSceneHeight;
-  framebuffer.rgba.assign(static_cast<size_t>(framebuffer.width * framebuffer.height * 4), 0);
+  if (drawing)
+    framebuffer.rgba.assign(static_cast<size_t>(framebuffer.width * framebuffer.height * 4), 0);
 
   std::multimap<std::int64_t, std::string> shots(opt.shots.begin(), opt.shots.end());
   const std::set<std::int64_t> dumps(opt.dumps.begin(), opt.dumps.end());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -20,8 +21,29 @@ bool parseWhole(const std::string& s, std::int64_t* out) {
   return true;
 }
 
+// Plain decimals, the whole of a generated script, are read at once; anything else goes the
+// stream's way, which decides what counts as a number.
+bool plainDecimal(const std::string& s) {
+  size_t i = s[0] == '-' ? 1 : 0;
+  const size_t digitsFrom = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i == digitsFrom) return false;
+  if (i == s.size()) return true;
+  if (s[i] != '.' || ++i == s.size()) return false;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  return i == s.size();
+}
+
 bool parseNumber(const std::string& s, double* out) {
   if (s.empty()) return false;
+  if (plainDecimal(s)) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc() && end == s.data() + s.size() && std::isfinite(v)) {
+      *out = v;
+      return true;
+    }
+  }
   std::istringstream in(s);
   in.imbue(std::locale::classic());
   double v = 0;
@@ -31,11 +53,29 @@ bool parseNumber(const std::string& s, double* out) {
   return true;
 }
 
-bool parseTouch(const std::string& s, int* out) {
+bool parseTouch(const std::string& s, std::uint8_t* out) {
   std::int64_t t = 0;
   if (!parseWhole(s, &t) || t > 9) return false;
-  *out = static_cast<int>(t);
+  *out = static_cast<std::uint8_t>(t);
   return true;
+}
+
+// The words of a line, split at white space as a stream would split them; reuses the strings.
+void splitWords(const std::string& line, std::vector<std::string>* words) {
+  const auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  };
+  size_t n = 0;
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && space(line[i])) ++i;
+    if (i == line.size()) break;
+    const size_t from = i;
+    while (i < line.size() && !space(line[i])) ++i;
+    if (n == words->size()) words->emplace_back();
+    (*words)[n++].assign(line, from, i - from);
+  }
+  words->resize(n);
 }
 
 // Parses one non-empty line into an event; returns an error text or "".
@@ -109,7 +149,8 @@ std::string checkTouches(const std::string& name, const std::vector<ScriptEvent>
         down[t] = false;
         upFrame[t] = ev.frame;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return "";
@@ -120,14 +161,13 @@ std::string checkTouches(const std::string& name, const std::vector<ScriptEvent>
 bool parseScript(std::istream& in, const std::string& name, Script* out, std::string* error) {
   out->events.clear();
   std::string raw;
+  std::vector<std::string> w;
   int lineNo = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
     const size_t hash = raw.find('#');
     if (hash != std::string::npos) raw.resize(hash);
-    std::istringstream words(raw);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
+    splitWords(raw, &w);
     if (w.empty()) continue;
     ScriptEvent ev;
     ev.line = lineNo;
@@ -137,8 +177,10 @@ bool parseScript(std::istream& in, const std::string& name, Script* out, std::st
     }
     out->events.push_back(ev);
   }
-  std::stable_sort(out->events.begin(), out->events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  const auto byFrame = [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; };
+  // Most scripts come in frame order already; sorting them would only take time and memory.
+  if (!std::is_sorted(out->events.begin(), out->events.end(), byFrame))
+    std::stable_sort(out->events.begin(), out->events.end(), byFrame);
   if (const std::string e = checkTouches(name, out->events); !e.empty()) {
     *error = e;
     return false;
@@ -173,7 +215,9 @@ eng::InputFrame ScriptPlayer::frame(std::int64_t f) {
         if (e.key == eng::Key::Up) held_.upReleased = true;
         if (e.key == eng::Key::Down) held_.downReleased = true;
         break;
-      case ScriptEvent::Kind::Net: net_ = e.net; break;
+      case ScriptEvent::Kind::Net:
+        net_ = e.net;
+        break;
     }
   }
   return held_;

@@ -18,15 +18,16 @@
 
 namespace headless {
 
+// 32 bytes: a generated script of an hour holds hundreds of thousands of these.
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Key, Net };
+  enum class Kind : std::uint8_t { Down, Move, Up, Key, Net };
   std::int64_t frame = 0;
-  Kind kind = Kind::Down;
-  int touch = 0;
   double x = 0, y = 0;
+  int line = 0;
+  std::uint8_t touch = 0;  // 0-9
+  Kind kind = Kind::Down;
   eng::Key key = eng::Key::Back;
   bool net = true;
-  int line = 0;
 };
 
 struct Script {
