@@ -118,11 +118,22 @@ const changedSinceSnapshot = (page) => page.evaluate((rows) => {
   });
 }, ROW_X);
 
-// Resolves just after the page's next animation frame, so that events sent now are handled
-// well before the one after it: the browser hands a multi-finger landing to the page as one
-// event per finger, and all of them should fall into one step.
-const afterAnimationFrame = (page) => page.evaluate(
-  () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0))));
+// Lands the fingers of `points` together. The browser hands them to the page one event per
+// finger, a millisecond or so apart, and a step may fall between them; the game is held
+// still until all of them are in, so that they land in one step as fingers landing at once.
+async function landTogether(app, points) {
+  await app.page.evaluate(() => {
+    if (window.nayTestStarts === undefined) {
+      window.addEventListener('touchstart',
+        (e) => { window.nayTestStarts += e.changedTouches.length; }, true);
+    }
+    window.nayTestStarts = 0;
+    window.nay.holdSteps(true);
+  });
+  await app.touch('touchStart', points);
+  await waitFor(app.page, (n) => window.nayTestStarts >= n, points.length, 'the touch events');
+  await app.page.evaluate(() => window.nay.holdSteps(false));
+}
 
 const brief = (e) => e.ev === 'play' ? `play ${e.snd} ${e.prio}` :
   e.ev === 'gain' ? `gain ${e.snd} ${e.gain} ${e.ms}` : e.ev;
@@ -229,9 +240,8 @@ async function chordScenario(context, base, opt, errors) {
 
   // Three fingers at once on pads of three rows.
   await snapshot(app.page);
-  await afterAnimationFrame(app.page);
   const before = (await app.trace()).length;
-  await app.touch('touchStart', FINGERS.map((f) => ({ ...app.toPage(f), id: f.id })));
+  await landTogether(app, FINGERS.map((f) => ({ ...app.toPage(f), id: f.id })));
   await waitFor(app.page, (n) => window.nay.trace().slice(n).filter((e) => e.ev === 'play').length >= 3,
     before, 'three notes');
   await app.frames(20);

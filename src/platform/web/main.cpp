@@ -55,6 +55,11 @@ EMSCRIPTEN_KEEPALIVE void nay_dump_next() {
   if (page().app) page().app->dumpNextStep();
 }
 
+// window.nay.holdSteps(on): no steps while on.
+EMSCRIPTEN_KEEPALIVE void nay_hold_steps(int held) {
+  if (page().app) page().app->holdSteps(held != 0);
+}
+
 // The house-ad card's close button.
 EMSCRIPTEN_KEEPALIVE void nay_close_card() {
   if (page().app) page().app->closeCard();

@@ -43,7 +43,7 @@ void WebApp::animationFrame(double nowMs) {
     clock_.restart(nowMs);
     started_ = true;
   }
-  const int steps = clock_.due(nowMs);
+  const int steps = held_ ? 0 : clock_.due(nowMs);
   for (int i = 0; i < steps; ++i) step();
   feedAudio();
   if (steps > 0) present();
@@ -110,6 +110,11 @@ void WebApp::closeCard() {
   ads_.closeCard();
   adsDirty_ = true;
   host::showAds(false, ads_.banner());
+}
+
+void WebApp::holdSteps(bool held) {
+  if (held_ && !held) started_ = false;  // the time held is not caught up
+  held_ = held;
 }
 
 void WebApp::setHidden(bool hidden) {

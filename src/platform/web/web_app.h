@@ -39,6 +39,9 @@ class WebApp {
   void closeCard();
   // The page went to the background (true) or came back.
   void setHidden(bool hidden);
+  // While held, no step runs (the sound goes on): a test lands several fingers, which the
+  // browser hands over one event each, and lets them all fall into the next step.
+  void holdSteps(bool held);
   // Dumps every instance and the globals into the trace after the next step.
   void dumpNextStep() { dumpNext_ = true; }
   // The trace lines recorded since the last call (JSON Lines).
@@ -68,6 +71,7 @@ class WebApp {
   bool adsDirty_ = true;
   bool started_ = false;
   bool dumpNext_ = false;
+  bool held_ = false;
   std::int64_t frame_ = 0;
 };
 

@@ -28,6 +28,10 @@
     // Asks for a dump (every instance and the globals, as "inst" and "globals" events) after
     // the next step; it shows in trace() from then on.
     dump() { Module._nay_dump_next(); },
+    // Holds the game still (no steps; the sound goes on) until called with false. The browser
+    // hands fingers that land together over one event each, and a step may fall between
+    // them; a test holds the steps to land them all before the next one.
+    holdSteps(on) { Module._nay_hold_steps(on ? 1 : 0); },
     audio() { return audio.describe(); },
     cardShown() { return !byId('ad-card').hidden; },
   };
