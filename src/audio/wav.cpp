@@ -143,6 +143,9 @@ bool parseWav(const std::vector<std::uint8_t>& bytes, const std::string& name, S
 bool readWav(const std::string& path, Sample* out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return refuse(path, "cannot open", error);
+  // A folder opens like a file, and then the first read throws.
+  std::error_code kindError;
+  if (!std::filesystem::is_regular_file(path, kindError)) return refuse(path, "not a file", error);
   // Whole blocks at a time, to the end of what the file gives: start-up reads every sound.
   constexpr std::size_t kBlock = std::size_t{1} << 16;
   std::vector<std::uint8_t> bytes;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -9,6 +10,12 @@ bool readPng(const std::string& path, Image* out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = path + ": cannot open";
+    return false;
+  }
+  // A folder opens like a file, and then the first read throws.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    if (error) *error = path + ": not a file";
     return false;
   }
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),

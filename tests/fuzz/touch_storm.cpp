@@ -119,12 +119,10 @@ int TouchStorm::step(ByteSource& in, GameRig& rig) {
     const Point p = readPosition(in);
     move(tp, p.x, p.y);
   } else if (op <= 9) {
-    lift(in.below(eng::kTouchPoints));
+    up(in.below(eng::kTouchPoints));
   } else if (op == 10) {
-    const int k = in.below(3);
-    input_.backReleased = input_.backReleased || k == 0;
-    input_.upReleased = input_.upReleased || k == 1;
-    input_.downReleased = input_.downReleased || k == 2;
+    const eng::Key keys[] = {eng::Key::Back, eng::Key::Up, eng::Key::Down};
+    key(keys[in.below(3)]);
   } else if (op == 11) {
     rig.platform.setNetwork((in.byte() & 1) != 0);
   } else if (op == 12) {
@@ -146,8 +144,6 @@ int TouchStorm::step(ByteSource& in, GameRig& rig) {
   return kPauses[b >> 4];
 }
 
-// A finger already down just moves; one lifted in this frame goes down again only in the next,
-// as a real touch screen reports them.
 void TouchStorm::down(int tp, double x, double y) {
   eng::TouchPoint& t = input_.touch[static_cast<std::size_t>(tp)];
   if (t.held) {
@@ -168,7 +164,7 @@ void TouchStorm::move(int tp, double x, double y) {
 }
 
 // Lifted where it is; a finger that went down in this same frame makes a tap.
-void TouchStorm::lift(int tp) {
+void TouchStorm::up(int tp) {
   eng::TouchPoint& t = input_.touch[static_cast<std::size_t>(tp)];
   if (!t.held) return;
   t.held = false;
@@ -176,7 +172,13 @@ void TouchStorm::lift(int tp) {
 }
 
 void TouchStorm::liftAll() {
-  for (int tp = 0; tp < eng::kTouchPoints; ++tp) lift(tp);
+  for (int tp = 0; tp < eng::kTouchPoints; ++tp) up(tp);
+}
+
+void TouchStorm::key(eng::Key k) {
+  input_.backReleased = input_.backReleased || k == eng::Key::Back;
+  input_.upReleased = input_.upReleased || k == eng::Key::Up;
+  input_.downReleased = input_.downReleased || k == eng::Key::Down;
 }
 
 int TouchStorm::fingersDown() const {

@@ -28,11 +28,14 @@ class TouchStorm {
   void liftAll();
   int fingersDown() const;
 
- private:
+  // The coming frame's input, one event at a time, with the rules of a touch screen: a finger
+  // down moves instead; one lifted in this frame goes down again only in the next.
   void down(int tp, double x, double y);
   void move(int tp, double x, double y);
-  void lift(int tp);
+  void up(int tp);
+  void key(eng::Key k);
 
+ private:
   eng::InputFrame input_;
 };
 

@@ -90,7 +90,7 @@ int playRandomly(std::uint32_t seed, bool question, int actions) {
   h.run(1);
   h.pressPlay();
   NoteLedger ledger;
-  robust::RandomPlayer player(h, seed);
+  robust::RandomPlayer<Harness> player(h, seed);
   if (question) {
     questionOverHeldPads(h, ledger);
     for (const Finger& f : kHeldUnderQuestion) player.adopt(f.tp, f.x, f.y);

@@ -37,6 +37,11 @@ bool loadScript(const Options& opt, Script* script) {
       return false;
     }
     ok = parseScript(in, opt.script, script, &error);
+    // A folder opens like a file and then reads as nothing: refuse it rather than run empty.
+    if (in.bad()) {
+      std::cerr << opt.script << ": cannot read the script\n";
+      return false;
+    }
   }
   if (!ok) std::cerr << error << "\n";
   return ok;
