@@ -47,6 +47,23 @@ void BM_FramePassOver100kDots(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePassOver100kDots)->Unit(benchmark::kMicrosecond);
 
+// The frames in which a pass reaches the end dot: the one that meets it makes every dot
+// readable again, so it costs in proportion to the take.
+void BM_EndOfPass(benchmark::State& state) {
+  Screen s;
+  dropTake(s.e(), static_cast<int>(state.range(0)), 1);
+  const double endX = game::first(s.e(), assets::Obj::O_writing_stick)->x;
+  game::stopWriting(s.e());
+  for (auto _ : state) {
+    state.PauseTiming();
+    game::startPass(s.e());
+    game::first(s.e(), assets::Obj::O_reading_stick)->x = endX - 2;
+    state.ResumeTiming();
+    while (game::exists(s.e(), assets::Obj::O_reading_stick)) s.h.run(1);
+  }
+}
+BENCHMARK(BM_EndOfPass)->Arg(1000)->Arg(kDots)->Unit(benchmark::kMicrosecond);
+
 // The same frame with no take, for comparison.
 void BM_FrameIdle(benchmark::State& state) {
   Screen s;
