@@ -5,9 +5,13 @@
 namespace game {
 namespace {
 
+// The seconds clock (milliseconds x 0.001) rounds, so a time exactly `sba` seconds after a show
+// can come out a hair above it; "more than" must mean more than that hair. Far below 1 ms.
+constexpr double kClockRounding = 1e-6;
+
 bool gateOpen(eng::Engine& e) {
   const Globals& g = globals(e);
-  return g.adlimit == 0 && e.seconds() > g.adshowtime + g.sba &&
+  return g.adlimit == 0 && e.seconds() > g.adshowtime + g.sba + kClockRounding &&
          e.ads().interstitialStatus() == "Ready";
 }
 
