@@ -24,7 +24,7 @@ class GameRig {
 
   eng::Engine& engine() { return game_.engine(); }
   game::Globals& globals() { return game_.context().globals; }
-  const audio::Mixer& mixer() const { return mixer_; }
+  audio::Mixer& mixer() { return mixer_; }
   std::int64_t frameNumber() { return engine().frameNumber(); }
 
   FickleAds ads{60};

@@ -1,5 +1,6 @@
 // The game under a touch storm: every frame checked against the invariants.
 #include "fuzz/invariants.h"
+#include "fuzz/sound_checks.h"
 #include "fuzz/storm_run.h"
 #include "fuzz/targets.h"
 #include "fuzz/touch_storm.h"
@@ -31,6 +32,8 @@ std::string playStorm(const std::uint8_t* data, std::size_t size, const FrameObs
       storm.frameDone();
       ++gFramesPlayed;
       if (std::string broken = checker.afterFrame(rig.engine()); !broken.empty()) return broken;
+      if (std::string broken = checkSounds(rig); !broken.empty())
+        return "frame " + std::to_string(rig.frameNumber() - 1) + ": " + broken;
       if (observe) observe(rig);
     }
     return "";

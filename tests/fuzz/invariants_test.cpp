@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "fuzz/game_rig.h"
+#include "fuzz/sound_checks.h"
 #include "recorder/clock.h"
 #include "recorder/record_button.h"
 #include "recorder/recording_dot.h"
@@ -147,5 +148,27 @@ INSTANTIATE_TEST_SUITE_P(
                [](GameRig& r) { game::create(E(r), Obj::O_number_1, 46, 209); }, nullptr,
                "the selectors are not a whole set"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The mixer behind the game's back: a voice the game never started, and a flood of commands.
+TEST(SoundChecks, HoldInAFreshGameAndReportAVoiceTheGameDoesNotKnow) {
+  GameRig rig(1);
+  tapPlay(rig);
+  EXPECT_EQ(fuzzing::checkSounds(rig), "");
+  eng::AudioCommand play;
+  play.sound = assets::snd(assets::Snd::snd_b2);
+  play.priority = 1;
+  rig.mixer().send(play);
+  rig.mixer().advance(GameRig::kSamplesPerFrame);
+  EXPECT_EQ(fuzzing::checkSounds(rig), "snd_b2 sounds while the game counts it stopped");
+}
+
+TEST(SoundChecks, ReportCommandsLostToAFullQueue) {
+  GameRig rig(1);
+  eng::AudioCommand stop;
+  stop.kind = eng::AudioCommand::Kind::Stop;
+  stop.sound = assets::snd(assets::Snd::snd_click);
+  for (std::size_t i = 0; i <= audio::Mixer::kQueueCapacity; ++i) rig.mixer().send(stop);
+  EXPECT_NE(fuzzing::checkSounds(rig).find("sound commands dropped"), std::string::npos);
+}
 
 }  // namespace

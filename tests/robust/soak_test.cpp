@@ -1,6 +1,6 @@
 // Soak: hours of random play through the whole game (a random player, with now and then a step
 // of raw touch storm: wild touches, keys, the network and the ad network misbehaving), every
-// invariant checked every frame. Every ten simulated
+// invariant of the scene and of the sound bookkeeping checked every frame. Every ten simulated
 // minutes the game is brought to rest with the take it holds: the scene then holds exactly the
 // fixed playing screen, the take's dots and its play button; after a restart it holds the fixed
 // screen alone, and the heap holds no more than it did at the first of these checkpoints.
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fuzz/invariants.h"
+#include "fuzz/sound_checks.h"
 #include "loops/panel_button.h"
 #include "recorder/record_button.h"
 #include "robust/heap_in_use.h"
@@ -128,8 +129,8 @@ TEST(Soak, HoursOfRandomPlayKeepTheSceneAndHeapSteady) {
       rig.frame(storm.input());
       storm.frameDone();
       player.frameDone();
-      const std::string broken = checker.afterFrame(rig.engine());
-      ASSERT_EQ(broken, "") << "after " << tally.frames << " frames of play";
+      ASSERT_EQ(checker.afterFrame(rig.engine()), "") << "after " << tally.frames << " frames";
+      ASSERT_EQ(fuzzing::checkSounds(rig), "") << "after " << tally.frames << " frames";
       count(rig, tally, title);
     }
     if (tally.frames < nextCheckpoint) continue;
