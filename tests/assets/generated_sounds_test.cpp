@@ -1,6 +1,6 @@
 // The generated sounds: every catalogue sound is 48 kHz 16-bit PCM of a fitting length, none
-// clips, the pads play the tuning table's notes, the loops join without a click and the
-// count-in counts every 30 frames.
+// clips, the pads play the tuning table's notes within 3 cents and each row's nay has its own
+// vibrato, the loops join without a click and the count-in counts every 30 frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +13,13 @@
 #include "asset_files.h"
 #include "assets/catalog.h"
 #include "audio/wav.h"
+#include "sound_measures.h"
 
 namespace {
 
 using asset_test::Wav;
 
-constexpr double kRate = 48000.0;
+using asset_test::kRate;
 const int kMinus1Dbfs = static_cast<int>(32767.0 * std::pow(10.0, -1.0 / 20.0));
 
 std::vector<std::string> catalogueSounds() {
@@ -82,7 +83,7 @@ std::vector<LengthCase> lengthCases() {
     for (int c = 1; c <= 6; ++c)
       cases.push_back({std::string("snd_") + row + std::to_string(c), 3.0, 4.0});
   }
-  for (int k = 1; k <= 14; ++k) cases.push_back({"snd_ahat_" + std::to_string(k), 6.0, 10.0});
+  for (int k = 1; k <= 14; ++k) cases.push_back({"snd_ahat_" + std::to_string(k), 6.0, 12.0});
   for (int k = 1; k <= 4; ++k) {
     cases.push_back({"snd_yaslam_" + std::to_string(k), 0.8, 1.5});
     cases.push_back({"snd_hala_" + std::to_string(k), 0.8, 1.5});
@@ -115,46 +116,60 @@ std::vector<double> firstChannel(const Wav& w) {
   return x;
 }
 
-// Fundamental by normalised autocorrelation over [from, from + length): the first lag whose
-// correlation peaks near the best one, refined by a parabola.
-double pitchOf(const std::vector<double>& x, std::size_t from, std::size_t length) {
-  const int minLag = static_cast<int>(kRate / 1500.0), maxLag = static_cast<int>(kRate / 60.0);
-  std::vector<double> r(static_cast<std::size_t>(maxLag) + 2, 0.0);
-  double best = 0.0;
-  for (int lag = minLag; lag <= maxLag + 1; ++lag) {
-    double s = 0, e1 = 0, e2 = 0;
-    for (std::size_t i = from; i < from + length; ++i) {
-      const double a = x[i], b = x[i + static_cast<std::size_t>(lag)];
-      s += a * b;
-      e1 += a * a;
-      e2 += b * b;
-    }
-    r[static_cast<std::size_t>(lag)] = s / std::sqrt(e1 * e2 + 1e-9);
-    best = std::max(best, r[static_cast<std::size_t>(lag)]);
-  }
-  for (int lag = minLag + 1; lag <= maxLag; ++lag) {
-    const double a = r[static_cast<std::size_t>(lag - 1)], b = r[static_cast<std::size_t>(lag)],
-                 c = r[static_cast<std::size_t>(lag + 1)];
-    if (b > a && b >= c && b > 0.9 * best) return kRate / (lag + 0.5 * (a - c) / (a - 2 * b + c));
-  }
-  return 0.0;
+std::string padName(int row, int column) {
+  return std::string("snd_") + assetgen::tuning::kNays[static_cast<std::size_t>(row)].row +
+         std::to_string(column);
 }
 
-TEST(PadNotes, EachPadPlaysItsNoteOfTheTuningTable) {
+// The held part of a pad note, after the attack and before the end.
+constexpr double kSustainFrom = 0.7, kSustainTo = 2.7;
+
+// The mean pitch over the held part, vibrato and all, against the table.
+TEST(PadNotes, EachPadPlaysItsNoteOfTheTuningTableWithin3Cents) {
   namespace t = assetgen::tuning;
   for (int row = 0; row < 4; ++row) {
     for (int column = 1; column <= t::kColumns; ++column) {
-      const std::string name = std::string("snd_") + t::kNays[static_cast<std::size_t>(row)].row +
-                               std::to_string(column);
-      SCOPED_TRACE(name);
-      const std::vector<double> x = firstChannel(load(name));
-      // Before the vibrato sets in.
-      const double hz = pitchOf(x, static_cast<std::size_t>(0.25 * kRate), 4800);
-      ASSERT_GT(hz, 0.0);
-      EXPECT_NEAR(1200.0 * std::log2(hz / t::padHz(row, column)), 0.0, 10.0)
-          << hz << " Hz, expected " << t::padHz(row, column);
+      SCOPED_TRACE(padName(row, column));
+      const std::vector<double> x = firstChannel(load(padName(row, column)));
+      const std::vector<double> track =
+          asset_test::pitchTrack(x, t::padHz(row, column), kSustainFrom, kSustainTo);
+      ASSERT_GT(track.size(), 50u);
+      EXPECT_NEAR(asset_test::mean(track), 0.0, 3.0)
+          << "expected " << t::padHz(row, column) << " Hz (" << t::padCents(row, column)
+          << " cents from A4)";
     }
   }
+}
+
+// The four nays are played by different hands: each row's vibrato has its own rate, the bass
+// nay's the slowest and the small high nay's the quickest, so that a pitch two rows share
+// (C4 on a6 and d1) does not sound the same.
+TEST(PadNotes, EachRowsNayHasItsOwnVibrato) {
+  namespace t = assetgen::tuning;
+  std::vector<double> rates;
+  for (int row = 0; row < 4; ++row) {
+    double sum = 0.0;
+    for (int column = 1; column <= t::kColumns; ++column) {
+      const std::vector<double> x = firstChannel(load(padName(row, column)));
+      sum += asset_test::vibratoRate(asset_test::pitchTrack(x, t::padHz(row, column), 1.0, 2.8));
+    }
+    rates.push_back(sum / t::kColumns);
+    EXPECT_GT(rates.back(), 3.5) << "row " << row;
+    EXPECT_LT(rates.back(), 7.0) << "row " << row;
+  }
+  for (std::size_t a = 0; a < rates.size(); ++a) {
+    for (std::size_t b = a + 1; b < rates.size(); ++b) {
+      EXPECT_GT(std::fabs(rates[a] - rates[b]), 0.25) << "rows " << a << " and " << b;
+    }
+  }
+  EXPECT_LT(rates[3], rates[0]);  // the bass nay sways slowest
+  EXPECT_GT(rates[2], rates[0]);  // the small one quickest
+}
+
+std::vector<std::string> loopingSounds() {
+  std::vector<std::string> loops{"music_mm"};
+  for (int k = 1; k <= 14; ++k) loops.push_back("snd_ahat_" + std::to_string(k));
+  return loops;
 }
 
 double rms(const std::vector<double>& x, std::size_t from, std::size_t to) {
@@ -166,9 +181,7 @@ double rms(const std::vector<double>& x, std::size_t from, std::size_t to) {
 // Played in a loop, the last sample is followed by the first: that step must look like any
 // other step of the sound, and the level must carry on across the join.
 TEST(LoopingSounds, JoinWithoutAClickOrAGap) {
-  std::vector<std::string> loops{"music_mm"};
-  for (int k = 1; k <= 14; ++k) loops.push_back("snd_ahat_" + std::to_string(k));
-  for (const std::string& name : loops) {
+  for (const std::string& name : loopingSounds()) {
     SCOPED_TRACE(name);
     const std::vector<double> x = firstChannel(load(name));
     ASSERT_GT(x.size(), 4800u);
@@ -183,20 +196,44 @@ TEST(LoopingSounds, JoinWithoutAClickOrAGap) {
   }
 }
 
-// The count-in shows a frame every 30 frames at 60 fps: its four hits must be 0.5 s apart.
-TEST(CountIn, FourHitsHalfASecondApart) {
-  const std::vector<double> x = firstChannel(load("snd_1234"));
-  double peak = 0.0;
-  for (const double v : x) peak = std::max(peak, std::fabs(v));
+// The wrap, measured finely: where the first sample lands against where the end was heading
+// may stand out from the sound's own steps nearby by no more than -60 dBFS.
+TEST(LoopingSounds, SeamJumpsLessThanMinus60Dbfs) {
+  const double kMinus60Dbfs = 32768.0 * 0.001;
+  for (const std::string& name : loopingSounds()) {
+    SCOPED_TRACE(name);
+    const std::vector<double> x = firstChannel(load(name));
+    ASSERT_GT(x.size(), 4800u);
+    EXPECT_LT(asset_test::seamJump(x, 480), kMinus60Dbfs);
+  }
+}
+
+// The measure itself: a loop cut where its waveform does not continue shows a jump.
+TEST(LoopingSounds, SeamMeasureSeesACut) {
+  std::vector<double> x(48000);
+  for (std::size_t i = 0; i < x.size(); ++i)
+    x[i] = 8000.0 * std::sin(2.0 * std::numbers::pi * 220.0 * static_cast<double>(i) / kRate);
+  EXPECT_LT(asset_test::seamJump(x, 480), 32.8);  // 220 Hz fits the second exactly
+  x.resize(47950);                                // cut mid-cycle
+  EXPECT_GT(asset_test::seamJump(x, 480), 1000.0);
+}
+
+// The count-in shows a frame every 30 frames at 60 fps: its four counts (a tick and a spoken
+// number each) must start 0.5 s apart, each falling silent before the next.
+TEST(CountIn, FourCountsHalfASecondApart) {
+  const std::vector<double> env = asset_test::envelope(firstChannel(load("snd_1234")), 240);
+  const double loudest = *std::max_element(env.begin(), env.end());
+  constexpr double kWindowSeconds = 240 / kRate;
   std::vector<double> onsets;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const bool loud = std::fabs(x[i]) > 0.3 * peak;
-    if (loud && (onsets.empty() || static_cast<double>(i) / kRate - onsets.back() > 0.25)) {
-      onsets.push_back(static_cast<double>(i) / kRate);
+  std::size_t quiet = 1000;  // windows since the envelope was last above the quiet level
+  for (std::size_t i = 0; i < env.size(); ++i) {
+    if (env[i] > 0.3 * loudest && static_cast<double>(quiet) * kWindowSeconds >= 0.05) {
+      onsets.push_back(static_cast<double>(i) * kWindowSeconds);
     }
+    quiet = env[i] < 0.03 * loudest ? quiet + 1 : 0;
   }
   ASSERT_EQ(onsets.size(), 4u);
-  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(onsets[k], 0.5 * static_cast<double>(k), 0.02);
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(onsets[k], 0.5 * static_cast<double>(k), 0.01);
 }
 
 }  // namespace

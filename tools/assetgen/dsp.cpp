@@ -112,4 +112,27 @@ void fadeEdges(Samples* s, double inSeconds, double outSeconds) {
   }
 }
 
+double peakOf(const Samples& s) {
+  double peak = 0.0;
+  for (const float v : s) peak = std::max(peak, static_cast<double>(std::fabs(v)));
+  return peak;
+}
+
+double rmsOf(const Samples& s, double from, double to) {
+  const auto a =
+      static_cast<std::size_t>(std::clamp(samplesFor(from), 0L, static_cast<long>(s.size())));
+  const auto b =
+      static_cast<std::size_t>(std::clamp(samplesFor(to), 0L, static_cast<long>(s.size())));
+  double e = 0.0;
+  for (std::size_t i = a; i < b; ++i) e += static_cast<double>(s[i]) * s[i];
+  return b > a ? std::sqrt(e / static_cast<double>(b - a)) : 0.0;
+}
+
+void scaleToPeak(Samples* s, double peak) {
+  const double now = peakOf(*s);
+  if (now <= 0.0) return;
+  const auto k = static_cast<float>(peak / now);
+  for (float& v : *s) v *= k;
+}
+
 }  // namespace assetgen::dsp

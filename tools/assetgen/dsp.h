@@ -87,6 +87,7 @@ class Curve {
   explicit Curve(std::vector<std::pair<double, double>> keys) : keys_(std::move(keys)) {}
   double at(double t) const;
   bool empty() const { return keys_.empty(); }
+  const std::vector<std::pair<double, double>>& keys() const { return keys_; }
 
  private:
   std::vector<std::pair<double, double>> keys_;
@@ -112,5 +113,11 @@ void mixInto(Samples* dst, const Samples& src, long offset, double gain = 1.0);
 void mixWrapped(Samples* loop, const Samples& src, long offset, double gain = 1.0);
 // Raised-cosine fades at the start and the end.
 void fadeEdges(Samples* s, double inSeconds, double outSeconds);
+// The loudest magnitude.
+double peakOf(const Samples& s);
+// The root mean square over [from, to) seconds (clipped to the sound).
+double rmsOf(const Samples& s, double from, double to);
+// Scales `s` so that its loudest sample is `peak`; silence stays silent.
+void scaleToPeak(Samples* s, double peak);
 
 }  // namespace assetgen::dsp

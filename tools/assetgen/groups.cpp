@@ -1,4 +1,6 @@
 #include "recipes.h"
+#include "shout_voices.h"
+#include "speech.h"
 
 namespace assetgen {
 
@@ -10,6 +12,12 @@ std::vector<PictureGroup> allPictureGroups() {
 // The slowest groups first, so that the threads finish together.
 std::vector<SoundGroup> allSoundGroups() {
   return {loopSounds(), padSounds(), musicSounds(), shoutSounds(), cueSounds()};
+}
+
+std::vector<Utterance> spokenLines() {
+  std::vector<Utterance> lines = shoutLines();
+  for (Utterance& u : countInLines()) lines.push_back(std::move(u));
+  return lines;
 }
 
 }  // namespace assetgen

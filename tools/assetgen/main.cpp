@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "fluid.h"
 #include "options.h"
 #include "plan.h"
 #include "runner.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   if (!plan.problems.empty()) return 1;
   if (!makeFolders(options->outDir)) return 1;
   warmUpFonts();
+  assetgen::fluid::quietLogs();
   const int failures = assetgen::runJobs(plan.jobs, threadCount(options->jobs), stdout, stderr);
   if (failures > 0) {
     std::fprintf(stderr, "assetgen: %d of %zu files failed\n", failures, plan.jobs.size());

@@ -1,10 +1,11 @@
-// Interface cues: clicks, the press and cancel ticks, the locked buzz and the count-in.
+// Interface cues: clicks, the press and cancel ticks, the locked buzz and the spoken count-in.
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "dsp.h"
 #include "recipes.h"
+#include "speech.h"
 
 namespace assetgen {
 namespace {
@@ -94,21 +95,44 @@ Samples locked() {
   return fitted(s, 0.32);
 }
 
-// Four woodblock counts, one every 0.5 s (30 frames at 60 fps); the fourth is higher.
+// The count-in: "one, two, three, four", one every 0.5 s (30 frames at 60 fps), each on a soft
+// woodblock tick that marks the beat exactly; the last count higher, the downbeat to come.
+constexpr double kCountBeat = 0.5;
+constexpr double kLongestCount = 0.4;  // a count ends well before the next beat
+
+Utterance countLine(int k) {
+  static constexpr const char* kWords[4] = {"one", "two", "three", "four"};
+  return {"en-us+f3", kWords[k], 230, k == 3 ? 68 : 56, 40};
+}
+
 Samples countIn() {
   constexpr std::array<Partial, 3> kBlock{
-      {{1.0, 1.0, 0.05}, {1.72, 0.45, 0.03}, {2.9, 0.2, 0.015}}};
-  Samples s = silence(2.0);
+      {{1.0, 1.0, 0.035}, {1.72, 0.4, 0.02}, {2.9, 0.15, 0.01}}};
+  Samples s = silence(4 * kCountBeat);
   for (int i = 0; i < 4; ++i) {
-    const double at = 0.5 * i;
-    const double hz = i == 3 ? 1320.0 : 880.0;
-    addStrike(&s, at, hz, kBlock, 1.0);
-    addNoiseBurst(&s, at, 0.002, 1500.0, 0.6, dsp::seedFrom("snd_1234") + static_cast<unsigned>(i));
+    const double at = kCountBeat * i;
+    addStrike(&s, at, i == 3 ? 1320.0 : 990.0, kBlock, 0.8);
+    addNoiseBurst(&s, at, 0.0015, 1500.0, 0.5,
+                  dsp::seedFrom("snd_1234") + static_cast<unsigned>(i));
+    Samples word = speak(countLine(i));
+    float peak = 0.0f;
+    for (const float v : word) peak = std::max(peak, std::fabs(v));
+    if (word.size() > static_cast<std::size_t>(dsp::samplesFor(kLongestCount))) {
+      word.resize(static_cast<std::size_t>(dsp::samplesFor(kLongestCount)));
+      dsp::fadeEdges(&word, 0.0, 0.04);
+    }
+    dsp::mixInto(&s, word, dsp::samplesFor(at + 0.004), peak > 0.0f ? 0.75 / peak : 0.0);
   }
-  return fitted(s, 2.0);
+  return fitted(s, 4 * kCountBeat);
 }
 
 }  // namespace
+
+std::vector<Utterance> countInLines() {
+  std::vector<Utterance> lines;
+  for (int k = 0; k < 4; ++k) lines.push_back(countLine(k));
+  return lines;
+}
 
 SoundGroup cueSounds() {
   return {"cues",

@@ -1,101 +1,137 @@
-// The fourteen sung backing loops snd_ahat_1..14: choirs of one to three voices singing
-// "aah" sighs that fall along a maqam. Every sigh is laid into a circular buffer, so what
-// rings past the end continues at the start and the loop has no seam.
+// The fourteen sung backing loops snd_ahat_1..14: the sound font's choirs singing "aah" and
+// "ooh" sighs that fall along a maqam, gliding from note to note, over a soft hummed tonic.
+// Every line is laid into a circular buffer, so what rings past the end continues at the start
+// and the loop has no seam.
 #include <array>
 #include <string>
 #include <vector>
 
+#include "choir.h"
 #include "dsp.h"
+#include "fluid.h"
 #include "recipes.h"
 #include "room.h"
 #include "tuning.h"
-#include "voice.h"
 
 namespace assetgen {
 namespace {
 
-struct LoopPlan {
-  double seconds;
-  const tuning::Maqam* maqam;
-  double tonic;       // cents from A4
-  double tractScale;  // 1 men, ~1.17 women
-  int voices;
-  int sighs;
-  const Formants* opening;  // the vowel each sigh starts on; all end on "aah"
-};
-
 using namespace tuning;
 
-// Lengths from 6 to 10 s; men sing on D3 or C3, women an octave up.
-constexpr std::array<LoopPlan, 14> kLoops{{
-    {8.0, &kBayati, -1900, 1.0, 2, 3, &vowel::kA},
-    {6.4, &kRast, -2100, 1.0, 2, 2, &vowel::kA},
-    {7.2, &kBayati, -700, 1.17, 2, 3, &vowel::kA},
-    {9.6, &kHijaz, -1900, 1.0, 3, 4, &vowel::kO},
-    {6.0, &kSaba, -700, 1.17, 2, 2, &vowel::kA},
-    {8.4, &kRast, -900, 1.17, 3, 3, &vowel::kE},
-    {10.0, &kSikah, -1950, 1.0, 2, 4, &vowel::kA},
-    {6.8, &kHijaz, -700, 1.17, 2, 3, &vowel::kA},
-    {7.6, &kBayati, -1900, 1.0, 1, 3, &vowel::kE},
-    {8.8, &kSaba, -1900, 1.0, 2, 3, &vowel::kA},
-    {9.2, &kRast, -2100, 1.0, 3, 4, &vowel::kO},
-    {6.6, &kSikah, -750, 1.17, 2, 2, &vowel::kA},
-    {7.8, &kHijaz, -1900, 1.0, 2, 3, &vowel::kE},
-    {9.0, &kBayati, -700, 1.17, 3, 3, &vowel::kA},
-}};
+constexpr int kAahs = fluid::kChoirAahs;
+constexpr int kOohs = fluid::kVoiceOohs;
+constexpr int kNone = -1;
 
-struct Sigh {
-  double start, seconds;
-  int from, to;  // maqam degrees, 0 the tonic
+struct LoopPlan {
+  double seconds;
+  const Maqam* maqam;
+  double tonic;  // cents from A4: men sing around D3, women an octave up
+  int lead;      // the section that sings the sighs
+  int doubling;  // the section that sings them with it, a little late and off; kNone
+  int sighs;
+  bool hum;  // a soft hummed tonic under the sighs
 };
 
-std::vector<Sigh> planSighs(const LoopPlan& plan, dsp::Random* r) {
-  std::vector<Sigh> sighs;
-  const double spacing = plan.seconds / plan.sighs;
-  for (int i = 0; i < plan.sighs; ++i) {
-    const int from = static_cast<int>(r->uniform(3.0, 7.99));
-    const int to = std::max(0, from - static_cast<int>(r->uniform(2.0, 4.99)));
-    const double start = i * spacing + r->uniform(0.0, 0.25 * spacing);
-    sighs.push_back({start, spacing * r->uniform(1.15, 1.35), from, to});
+constexpr double kD3 = kD4 - 1200, kC3 = kC4 - 1200, kEHalfFlat4 = kEHalfFlat3 + 1200;
+
+constexpr std::array<LoopPlan, 14> kLoops{{
+    {8.0, &kBayati, kD3, kAahs, kOohs, 3, true},
+    {6.4, &kRast, kC3, kOohs, kAahs, 2, false},
+    {7.2, &kBayati, kD4, kAahs, kOohs, 3, false},
+    {9.6, &kHijaz, kD3, kAahs, kNone, 4, true},
+    {6.0, &kSaba, kD4, kOohs, kAahs, 2, false},
+    {8.4, &kRast, kC4, kAahs, kOohs, 3, true},
+    {10.0, &kSikah, kEHalfFlat3, kAahs, kNone, 4, true},
+    {6.8, &kHijaz, kD4, kOohs, kNone, 3, false},
+    {7.6, &kBayati, kD3, kOohs, kNone, 3, true},
+    {8.8, &kSaba, kD3, kAahs, kOohs, 3, false},
+    {11.2, &kRast, kC3, kAahs, kOohs, 4, true},
+    {6.6, &kSikah, kEHalfFlat4, kAahs, kNone, 2, false},
+    {7.8, &kHijaz, kD3, kAahs, kOohs, 3, true},
+    {12.0, &kBayati, kD4, kAahs, kOohs, 5, true},
+}};
+
+// One sigh: a fall along the maqam from a high degree, sometimes from the note above it.
+std::vector<SungStep> sighSteps(const LoopPlan& plan, double seconds, dsp::Random* r) {
+  const int from = static_cast<int>(r->uniform(3.0, 7.99));
+  const int to = std::max(0, from - static_cast<int>(r->uniform(2.0, 4.99)));
+  const bool grace = r->uniform() < 0.4;
+  std::vector<int> degrees;
+  if (grace) degrees.push_back(from + 1);
+  for (int d = from; d >= to; --d) degrees.push_back(d);
+  // The first held note and the last take the most time; the notes between pass on the way.
+  std::vector<double> weights(degrees.size(), 1.0);
+  weights[grace ? 1 : 0] = 2.5;
+  weights.back() = 3.0;
+  if (grace) weights[0] = 0.5;
+  double total = 0.0;
+  for (const double w : weights) total += w;
+  std::vector<SungStep> steps;
+  double at = 0.0;
+  for (std::size_t i = 0; i < degrees.size(); ++i) {
+    steps.push_back({at, degreeCents(*plan.maqam, plan.tonic, degrees[i])});
+    at += seconds * weights[i] / total;
   }
-  return sighs;
+  return steps;
 }
 
-// One singer's sigh: a breathy onset on the high note, a glide down, a long fading "aah".
-VoiceLine sighLine(const LoopPlan& plan, const Sigh& s, double detuneCents, std::uint64_t seed) {
-  const double high = hzOf(degreeCents(*plan.maqam, plan.tonic, s.from) + detuneCents);
-  const double low = hzOf(degreeCents(*plan.maqam, plan.tonic, s.to) + detuneCents);
-  const double d = s.seconds;
-  VoiceLine v;
-  v.seconds = d;
-  v.pitch = dsp::Curve{
-      {0.0, high * 0.96}, {0.12, high}, {0.32 * d, high}, {0.68 * d, low}, {d, low * 0.985}};
-  v.loudness = dsp::Curve{{0.0, 0.0}, {0.28, 1.0}, {0.45 * d, 0.9}, {0.8 * d, 0.55}, {d, 0.0}};
-  v.vowels = {{0.0, *plan.opening}, {0.4 * d, vowel::kA}, {d, vowel::kA}};
-  v.aspiration = dsp::Curve{{0.0, 0.7}, {0.18, 0.0}, {0.85 * d, 0.0}, {d, 0.35}};
-  v.tractScale = plan.tractScale;
-  v.breathiness = 0.07;
-  v.vibratoRate = 5.0;
-  v.vibratoCents = 22.0;
-  v.vibratoDelay = 0.35 * d;
-  v.seed = seed;
-  return v;
+// A sigh's breath: a breathy swell into the first note, then slowly less as it falls.
+dsp::Curve sighLoudness(double seconds) {
+  return dsp::Curve{{0.0, 0.0},
+                    {0.35, 1.0},
+                    {0.4 * seconds, 0.92},
+                    {seconds, 0.45},
+                    {seconds + 0.8 * kSungRelease, 0.0}};
+}
+
+void addSighs(Samples* loop, const LoopPlan& plan, fluid::Synth& synth, dsp::Random* r) {
+  const double spacing = plan.seconds / plan.sighs;
+  for (int i = 0; i < plan.sighs; ++i) {
+    const double start = i * spacing + r->uniform(0.0, 0.12 * spacing);
+    SungLine line;
+    line.seconds = spacing * r->uniform(0.95, 1.15);
+    line.steps = sighSteps(plan, line.seconds, r);
+    line.program = plan.lead;
+    line.glide = r->uniform(0.18, 0.28);
+    line.vibratoRate = 5.0;
+    line.vibratoCents = 18.0;
+    line.loudness = sighLoudness(line.seconds);
+    line.seed = r->nextBits();
+    dsp::mixWrapped(loop, renderSung(synth, line), dsp::samplesFor(start), 1.0);
+    if (plan.doubling == kNone) continue;
+    // The second section: a moment late, a few cents off, a little softer.
+    line.program = plan.doubling;
+    line.detuneCents = 7.0;
+    line.vibratoCents = 14.0;
+    line.velocity = 80;
+    line.seed = r->nextBits();
+    dsp::mixWrapped(loop, renderSung(synth, line), dsp::samplesFor(start + 0.05), 0.7);
+  }
+}
+
+// The hum: two long "ooh"s on the tonic an octave down, each fading in as the other fades out,
+// laid round the loop so the hum never breaks.
+void addHum(Samples* loop, const LoopPlan& plan, fluid::Synth& synth, std::uint64_t seed) {
+  const double half = plan.seconds / 2.0, fade = 1.2;
+  for (int k = 0; k < 2; ++k) {
+    SungLine hum;
+    hum.program = kOohs;
+    hum.steps = {{0.0, plan.tonic - (plan.tonic > kD3 + 600 ? 1200.0 : 0.0)}};
+    hum.seconds = half + fade;
+    hum.vibratoCents = 6.0;
+    hum.velocity = 70;
+    hum.loudness = dsp::Curve{{0.0, 0.0}, {fade, 1.0}, {half, 1.0}, {half + fade, 0.0}};
+    hum.seed = seed + static_cast<unsigned>(k);
+    dsp::mixWrapped(loop, renderSung(synth, hum), dsp::samplesFor(k * half - fade / 2.0), 0.35);
+  }
 }
 
 Samples renderLoop(const LoopPlan& plan, const std::string& name) {
+  fluid::Synth synth;
   Samples loop(static_cast<std::size_t>(dsp::samplesFor(plan.seconds)), 0.0f);
   dsp::Random r(dsp::seedFrom(name));
-  constexpr std::array<double, 3> kDetune{0.0, 9.0, -7.0};
-  for (const Sigh& s : planSighs(plan, &r)) {
-    for (int v = 0; v < plan.voices; ++v) {
-      LoopPlan singer = plan;
-      singer.tractScale *= 1.0 + 0.03 * v;
-      const double lag = 0.03 * v;  // singers never start together
-      const VoiceLine line =
-          sighLine(singer, s, kDetune[static_cast<std::size_t>(v)], r.nextBits());
-      dsp::mixWrapped(&loop, renderVoice(line), dsp::samplesFor(s.start + lag), 1.0 / plan.voices);
-    }
-  }
+  addSighs(&loop, plan, synth, &r);
+  if (plan.hum) addHum(&loop, plan, synth, r.nextBits());
   addRoomToLoop(&loop, 0.35, 1.3);
   return loop;
 }

@@ -1,14 +1,17 @@
-// The title tune music_mm: a nay melody in Bayati over a drone and a frame drum playing the
-// maqsum rhythm, four bars at 96 beats a minute (10 s). Everything is laid into a circular
-// buffer and the drone's partials repeat a whole number of times per loop, so it loops
+// The title tune music_mm: a nay melody in Bayati over a hummed drone and a soft hand-drum
+// playing the maqsum rhythm, four bars at 96 beats a minute (10 s). Everything is laid into a
+// circular buffer, so what rings past the end continues at the start and the tune loops
 // without a seam.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "choir.h"
 #include "dsp.h"
-#include "flute.h"
+#include "fluid.h"
+#include "nay_phrase.h"
 #include "recipes.h"
 #include "room.h"
 #include "tuning.h"
@@ -16,119 +19,153 @@
 namespace assetgen {
 namespace {
 
-using dsp::kRate;
-using dsp::kTwoPi;
-
 constexpr double kBeat = 0.625;  // 96 beats a minute
 constexpr int kBeats = 16;
 constexpr double kLoopSeconds = kBeat * kBeats;
 
-// Degrees of Bayati on D4 and lengths in beats; the four bars add up to kBeats.
-constexpr std::array<std::pair<int, double>, 21> kMelody{{
-    {4, 1.5}, {3, 0.5}, {2, 1.0}, {1, 0.5}, {2, 0.5},             // bar 1
-    {3, 2.0}, {2, 0.5}, {1, 0.5}, {0, 1.0},                       // bar 2
-    {0, 0.5}, {2, 0.5}, {3, 1.0}, {4, 1.0}, {5, 0.5},  {4, 0.5},  // bar 3
-    {3, 1.0}, {2, 0.5}, {1, 0.5}, {0, 1.0}, {-1, 0.5}, {0, 0.5},  // bar 4
-}};
+// The melody's player: a mellow nay, less breathy than the pads so it sits over the drum.
+constexpr NayVoice kPlayer{.breath = 0.9,
+                           .hiss = 0.9,
+                           .brightness = 0.35,
+                           .vibratoRate = 5.2,
+                           .vibratoCents = 12.0,
+                           .vibratoDelay = 0.22,
+                           .attack = 0.08,
+                           .unsteadiness = 0.8,
+                           .velocity = 92};
+
+// Degrees of Bayati on D4 and lengths in beats, two bars to a breath; each breath adds up to
+// eight beats, the last note shortened by the breath taken before the next.
+using Bar = std::vector<std::pair<int, double>>;
+const std::array<Bar, 2>& melody() {
+  static const std::array<Bar, 2> k{{
+      {{4, 1.5}, {3, 0.5}, {2, 1.0}, {1, 0.5}, {2, 0.5}, {3, 2.0}, {2, 0.5}, {1, 0.5}, {0, 1.0}},
+      {{0, 0.5},
+       {2, 0.5},
+       {3, 1.0},
+       {4, 1.0},
+       {5, 0.5},
+       {4, 0.5},
+       {3, 1.0},
+       {2, 0.5},
+       {1, 0.5},
+       {0, 1.0},
+       {-1, 0.5},
+       {0, 0.5}},
+  }};
+  return k;
+}
+
+constexpr double kBreathGap = 0.16;  // seconds of each breath's end given to the release
+constexpr double kPickup = 0.1;      // seconds of the loop's end heard before the downbeat
 
 void addMelody(Samples* loop, std::uint64_t seed) {
+  fluid::Synth synth;
   double at = 0.0;
-  for (std::size_t i = 0; i < kMelody.size(); ++i) {
-    const auto [degree, beats] = kMelody[i];
-    const double seconds = beats * kBeat;
-    FluteNote n;
-    n.hz = tuning::hzOf(tuning::degreeCents(tuning::kBayati, tuning::kD4, degree));
-    n.seconds = seconds + 0.12;  // slurred into the next note
-    n.attack = 0.05;
-    n.release = 0.14;
-    n.scoopCents = -15.0;
-    n.vibratoDelay = 0.35;
-    n.vibratoCents = seconds > 0.6 ? 14.0 : 5.0;
-    n.sag = 0.1;
-    n.seed = seed + i;
-    dsp::mixWrapped(loop, renderFlute(n), dsp::samplesFor(at), 0.8);
-    at += seconds;
-  }
-}
-
-// A partial that fits a whole number of cycles into the loop.
-double loopCycles(double hz) {
-  return std::round(hz * kLoopSeconds) / kLoopSeconds;
-}
-
-// D and A with their upper partials, swelling twice per loop.
-void addDrone(Samples* loop) {
-  const std::array<double, 3> roots{tuning::hzOf(tuning::kD4 - 2400),
-                                    tuning::hzOf(tuning::kD4 - 1200),
-                                    tuning::hzOf(tuning::kD4 - 1200) * 1.5};
-  const std::array<double, 3> levels{0.5, 1.0, 0.6};
-  constexpr std::array<double, 5> kPartials{1.0, 0.45, 0.25, 0.12, 0.06};
-  for (std::size_t i = 0; i < loop->size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double swell = 0.75 + 0.25 * std::sin(kTwoPi * 2.0 * t / kLoopSeconds);
-    double v = 0.0;
-    for (std::size_t r = 0; r < roots.size(); ++r) {
-      for (std::size_t k = 0; k < kPartials.size(); ++k) {
-        const double hz = loopCycles(roots[r] * static_cast<double>(k + 1));
-        v += levels[r] * kPartials[k] * std::sin(kTwoPi * hz * t);
-      }
+  for (std::size_t b = 0; b < melody().size(); ++b) {
+    Phrase p;
+    double beats = 0.0;
+    for (const auto& [degree, length] : melody()[b]) {
+      const bool repeated =
+          !p.notes.empty() &&
+          p.notes.back().cents == tuning::degreeCents(tuning::kBayati, tuning::kD4, degree);
+      p.notes.push_back({tuning::degreeCents(tuning::kBayati, tuning::kD4, degree), length * kBeat,
+                         repeated || length >= 1.0});
+      beats += length;
     }
-    (*loop)[i] += static_cast<float>(0.07 * swell * v);
+    p.notes.back().seconds -= kBreathGap;
+    p.lastRelease = kBreathGap + 0.12;
+    Samples breath = renderNayPhrase(synth, kPlayer, p, seed + b);
+    dsp::scaleToPeak(&breath, 0.8);
+    dsp::mixWrapped(loop, breath, dsp::samplesFor(at));
+    at += beats * kBeat;
   }
 }
 
-// Frame drum: the low "dum" in the middle of the skin, the bright "tek" at the rim.
-Samples drumHit(bool dum, dsp::Random* r) {
-  Samples s(static_cast<std::size_t>(dsp::samplesFor(dum ? 0.6 : 0.2)));
-  dsp::Biquad skin = dum ? dsp::Biquad::lowPass(300.0, 0.7) : dsp::Biquad::bandPass(3000.0, 1.2);
-  double phase = 0.0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double noise = skin.process(r->bipolar());
-    double v = 0.0;
-    if (dum) {
-      phase += (62.0 + 40.0 * std::exp(-t / 0.03)) / kRate;
-      v = std::sin(kTwoPi * phase) * std::exp(-t / 0.18) + 0.8 * noise * std::exp(-t / 0.01);
-    } else {
-      phase += 520.0 / kRate;
-      v = 0.25 * std::sin(kTwoPi * phase) * std::exp(-t / 0.04) +
-          1.4 * noise * std::exp(-t / 0.025);
+// The drone: a hummed D3 with a softer A3 above it, each as two long notes that fade into each
+// other, laid round the loop so it never breaks.
+void addDrone(Samples* loop, std::uint64_t seed) {
+  fluid::Synth synth;
+  const double half = kLoopSeconds / 2.0, fade = 1.5;
+  // Pitch and level (RMS, against a melody peaking near 1) of the two hummed notes.
+  const std::array<std::pair<double, double>, 2> kVoices{
+      {{tuning::kD4 - 1200, 0.07}, {tuning::kD4 - 500, 0.035}}};
+  for (const auto& [cents, gain] : kVoices) {
+    for (int k = 0; k < 2; ++k) {
+      SungLine hum;
+      hum.program = fluid::kVoiceOohs;
+      hum.steps = {{0.0, cents}};
+      hum.seconds = half + fade;
+      hum.vibratoCents = 5.0;
+      hum.velocity = 70;
+      hum.loudness = dsp::Curve{{0.0, 0.0}, {fade, 1.0}, {half, 1.0}, {half + fade, 0.0}};
+      hum.seed = seed++;
+      Samples note = renderSung(synth, hum);
+      const double level = dsp::rmsOf(note, fade, half);
+      dsp::mixWrapped(loop, note, dsp::samplesFor(k * half - fade / 2.0),
+                      level > 0.0 ? gain / level : 0.0);
     }
-    s[i] = static_cast<float>(v * std::min(1.0, t / 0.0007));
   }
-  return s;
 }
 
-// Maqsum in eighths: dum tek . tek dum . tek (ghost).
-void addDrum(Samples* loop, std::uint64_t seed) {
-  struct Stroke {
+// Hand-drum strokes from the sound font's percussion: the deep "dum" of a low conga, the dry
+// "tek" of a bongo, and the jingle of a tambourine for the ghost notes, as a riq would add.
+enum class Stroke { Dum, Tek, Jingle };
+
+Samples renderStroke(fluid::Synth& synth, Stroke s) {
+  constexpr int kLowConga = 64, kHiBongo = 60, kTambourine = 54;
+  const int key = s == Stroke::Dum ? kLowConga : (s == Stroke::Tek ? kHiBongo : kTambourine);
+  fluid::Note n;
+  n.bank = fluid::kPercussionBank;
+  n.program = 0;
+  n.cents = 100.0 * (key - 69);
+  n.velocity = s == Stroke::Dum ? 100 : 80;
+  n.hold = 0.2;
+  n.tail = 0.8;
+  Samples stroke = synth.render(n);
+  dsp::scaleToPeak(&stroke, 1.0);
+  return stroke;
+}
+
+// Maqsum in eighths: dum tek . tek dum . tek (jingle).
+void addDrum(Samples* loop) {
+  struct Hit {
     int eighth;
-    bool dum;
+    Stroke stroke;
     double level;
   };
-  constexpr std::array<Stroke, 6> kBar{{
-      {0, true, 1.0},
-      {1, false, 0.7},
-      {3, false, 0.6},
-      {4, true, 0.9},
-      {6, false, 0.7},
-      {7, false, 0.25},
+  constexpr std::array<Hit, 7> kBar{{
+      {0, Stroke::Dum, 1.0},
+      {1, Stroke::Tek, 0.7},
+      {3, Stroke::Tek, 0.6},
+      {4, Stroke::Dum, 0.85},
+      {5, Stroke::Jingle, 0.25},
+      {6, Stroke::Tek, 0.7},
+      {7, Stroke::Jingle, 0.35},
   }};
-  dsp::Random r(seed);
+  fluid::Synth synth;
+  const std::array<Samples, 3> strokes{renderStroke(synth, Stroke::Dum),
+                                       renderStroke(synth, Stroke::Tek),
+                                       renderStroke(synth, Stroke::Jingle)};
   for (int bar = 0; bar < kBeats / 4; ++bar) {
-    for (const Stroke& s : kBar) {
-      const double at = (bar * 8 + s.eighth) * kBeat / 2.0;
-      dsp::mixWrapped(loop, drumHit(s.dum, &r), dsp::samplesFor(at), 0.35 * s.level);
+    for (const Hit& h : kBar) {
+      const double at = (bar * 8 + h.eighth) * kBeat / 2.0;
+      dsp::mixWrapped(loop, strokes[static_cast<std::size_t>(h.stroke)], dsp::samplesFor(at),
+                      0.45 * h.level);
     }
   }
 }
 
 Samples renderTune() {
   Samples loop(static_cast<std::size_t>(dsp::samplesFor(kLoopSeconds)), 0.0f);
-  addDrone(&loop);
-  addDrum(&loop, dsp::seedFrom("music_mm drum"));
+  addDrone(&loop, dsp::seedFrom("music_mm drone"));
+  addDrum(&loop);
   addMelody(&loop, dsp::seedFrom("music_mm"));
   addRoomToLoop(&loop, 0.28, 1.4);
+  // The file starts a moment before the first downbeat, in the breath the player takes between
+  // phrases, so that the join falls where the drone holds alone rather than on a drum stroke.
+  const auto pickup = static_cast<std::size_t>(dsp::samplesFor(kPickup));
+  std::rotate(loop.begin(), loop.end() - static_cast<long>(pickup), loop.end());
   return loop;
 }
 
