@@ -1,5 +1,6 @@
 // Running the generator itself: a second run reproduces the built files byte for byte (a few
-// of them, picked to cover noise, voices, loops, text and the threads' scheduling), and bad
+// of them, picked to cover noise, the sound font's flute, choirs and drums, espeak-ng's speech
+// (which carries state from line to line), Arabic text and the threads' scheduling), and bad
 // command lines are refused with a message.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -47,9 +48,11 @@ class AssetgenRun : public ::testing::Test {
 };
 
 TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
-  const std::vector<std::string> sounds{"snd_ta9feq", "snd_ahat_3", "snd_a1", "snd_yaslam_2",
-                                        "music_mm"};
-  const std::vector<std::string> pictures{"S_background", "S_font0", "S_vornak", "S_nay_2"};
+  // Far fewer than the full build, so each thread has run other work before each of these.
+  const std::vector<std::string> sounds{"snd_ta9feq", "snd_ahat_3", "snd_a1",   "snd_d6",
+                                        "snd_hala_3", "snd_1234",   "snd_l7n1", "music_mm"};
+  const std::vector<std::string> pictures{"S_background", "S_font0", "S_vornak", "S_nay_2",
+                                          "S_button_txt_za4rodeh"};
   std::string only = "icon";
   for (const auto& n : sounds) only += "," + n;
   for (const auto& n : pictures) only += "," + n;

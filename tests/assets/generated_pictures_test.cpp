@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "asset_files.h"
@@ -103,6 +104,59 @@ TEST(GeneratedPictures, TheGameDecodesEveryPicture) {
   for (int i = 0; i < count; ++i) {
     const Strip strip(specs[i].name);
     EXPECT_TRUE(strip.ok()) << strip.error();
+  }
+}
+
+// The frames the game shows by number: each picture has them, and frames that stand for
+// different states look different (frame 1 of a shout button is its lit face, frames 1 and up of
+// the record button are its animation, S_1234 counts 1 to 4).
+struct NamedFrames {
+  const char* picture;
+  int frames;                               // at least this many
+  std::vector<std::pair<int, int>> differ;  // pairs of frames that must not look alike
+};
+
+std::vector<NamedFrames> namedFrames() {
+  std::vector<NamedFrames> cases{
+      {"S_record", 2, {{0, 1}}},
+      {"S_record_green", 2, {{0, 1}}},
+      {"S_play_record", 2, {{0, 1}}},
+      {"S_1234", 4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}},
+      {"S_music_note", 2, {{0, 1}}},
+      {"S_pad", 2, {{0, 1}}},
+      {"S_pad1", 2, {{0, 1}}},
+      {"S_bar_up", 2, {{0, 1}}},
+      {"S_numbers_white", 15, {{0, 1}, {1, 14}}},
+      {"S_numbers_green", 15, {{0, 1}, {1, 14}}},
+  };
+  for (const char* shout : {"S_button_txt_yaslam", "S_button_txt_hala", "S_button_txt_l7n1",
+                            "S_button_txt_l7n2", "S_button_txt_ta9feq", "S_button_txt_za4rodeh"}) {
+    cases.push_back({shout, 2, {{0, 1}}});
+  }
+  for (const char* still :
+       {"S_play", "S_nay_button", "S_vornak", "S_more_games", "S_store_badge", "S_backagain",
+        "S_stop_record", "S_button_2", "S_button_2b", "S_button_3", "S_button_4", "S_black",
+        "S_are_you_sure_Q", "S_are_you_sure_Y", "S_are_you_sure_N", "S_two_dots", "S_new_ahat"}) {
+    cases.push_back({still, 1, {}});
+  }
+  return cases;
+}
+
+TEST(GeneratedPictures, HaveTheFramesTheGameShows) {
+  for (const NamedFrames& c : namedFrames()) {
+    SCOPED_TRACE(c.picture);
+    const Strip strip(c.picture);
+    ASSERT_TRUE(strip.ok()) << strip.error();
+    ASSERT_GE(strip.spec().frames, c.frames);
+    for (int k = 0; k < c.frames; ++k) {
+      const bool blankByDesign = k == 0 && (std::string(c.picture).starts_with("S_numbers") ||
+                                            std::string(c.picture).starts_with("S_pad"));
+      if (blankByDesign) continue;
+      EXPECT_GT(strip.opaquePixels(k, 128), 0) << "frame " << k << " is empty";
+    }
+    for (const auto& [a, b] : c.differ) {
+      EXPECT_NE(strip.frameBytes(a), strip.frameBytes(b)) << "frames " << a << " and " << b;
+    }
   }
 }
 

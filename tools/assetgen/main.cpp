@@ -13,6 +13,7 @@
 #include "options.h"
 #include "plan.h"
 #include "runner.h"
+#include "shaped_text.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   if (!plan.problems.empty()) return 1;
   if (!makeFolders(options->outDir)) return 1;
   warmUpFonts();
+  assetgen::draw::warmUpShapedText();
   assetgen::fluid::quietLogs();
   const int failures = assetgen::runJobs(plan.jobs, threadCount(options->jobs), stdout, stderr);
   if (failures > 0) {

@@ -1,5 +1,6 @@
 // The title screen: the Play button, the title nay, the maker's logo, the more-apps button,
 // the four sibling apps (icon, caption, ring), the store badge, and the app icon.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -9,6 +10,7 @@
 #include "layout.h"
 #include "nay_drawing.h"
 #include "recipes.h"
+#include "shaped_text.h"
 
 namespace assetgen {
 namespace {
@@ -40,19 +42,48 @@ void paintTitleNay(cairo_t* cr, const Frame& f) {
   drawNay(cr, s, {rgb(0xc99a55), dsp::seedFrom("title nay")});
 }
 
+// The maker's word mark: brass letters (light at the top, deep amber below) with a dark edge and
+// a soft shadow, over a brass swoosh that ends in a small eight-pointed star.
 void paintLogo(cairo_t* cr, const Frame& f) {
-  const double cx = f.width / 2.0, cy = f.height / 2.0 - 4.0;
-  // a brass swoosh under the word
-  cairo_move_to(cr, 22.0, f.height - 14.0);
-  cairo_curve_to(cr, cx - 40.0, f.height - 2.0, cx + 40.0, f.height - 2.0, f.width - 22.0,
-                 f.height - 18.0);
+  const double cx = f.width / 2.0, cy = f.height / 2.0 - 9.0;
+  cairo_move_to(cr, 24.0, f.height - 13.0);
+  cairo_curve_to(cr, cx - 40.0, f.height - 2.0, cx + 40.0, f.height - 2.0, f.width - 32.0,
+                 f.height - 11.0);
   draw::setColour(cr, draw::kGold);
   cairo_set_line_width(cr, 3.0);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
-  draw::centredText(cr, "vornak", cx + 1.5, cy + 2.0, {54.0, true}, f.width - 30.0,
-                    rgb(0x000000, 0.45));
-  draw::centredText(cr, "vornak", cx, cy, {54.0, true}, f.width - 30.0, draw::kGlow);
+  for (const double turn : {0.0, dsp::kPi / 4.0}) {
+    const double sx = f.width - 22.0, sy = f.height - 12.0;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_translate(cr, sx, sy);
+    cairo_rotate(cr, turn);
+    cairo_rectangle(cr, -4.5, -4.5, 9.0, 9.0);
+    cairo_restore(cr);
+    draw::setColour(cr, draw::kGlow);
+    cairo_fill(cr);
+  }
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 54.0);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, "vornak", &e);
+  const double scale = std::min(1.0, (f.width - 34.0) / e.width);
+  cairo_set_font_size(cr, 54.0 * scale);
+  cairo_text_extents(cr, "vornak", &e);
+  const double x = cx - e.x_bearing - e.width / 2.0, y = cy - e.y_bearing - e.height / 2.0;
+  cairo_move_to(cr, x + 2.0, y + 2.5);
+  cairo_text_path(cr, "vornak");
+  draw::setColour(cr, rgb(0x000000, 0.45));
+  cairo_fill(cr);
+  cairo_move_to(cr, x, y);
+  cairo_text_path(cr, "vornak");
+  draw::setVerticalGradient(cr, cy - e.height / 2.0, cy + e.height / 2.0, rgb(0xffe6a8),
+                            rgb(0xd08a2a));
+  cairo_fill_preserve(cr);
+  draw::setColour(cr, rgb(0x3a2210, 0.8));
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
 }
 
 void paintMoreApps(cairo_t* cr, const Frame& f) {
@@ -187,6 +218,9 @@ void paintAppIcon(cairo_t* cr, const Frame& f) {
   s.holeHeight = s.width * 0.5;
   drawNay(cr, s, {rgb(0xd4a25e), dsp::seedFrom("icon")});
   cairo_restore(cr);
+  // The instrument's name in Naskh, in the corner the slanted nay leaves free.
+  draw::shapedText(cr, "\xd9\x86\xd8\xa7\xd9\x8a", w * 0.3, w * 0.27,
+                   {"Noto Naskh Arabic", w * 0.25, true}, w * 0.4, draw::kGlow);  // ناي
 }
 
 PictureGroup titlePictures() {
