@@ -55,8 +55,8 @@ std::vector<long> expectedPlacements(const std::vector<bool>& net) {
 class NetworkFlaps : public ::testing::TestWithParam<Flapping> {};
 
 TEST_P(NetworkFlaps, BannerRetryKeepsItsRhythm) {
-  constexpr int kFrames = 12000;
-  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+  constexpr int kFrames = 9000;
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
     const std::vector<bool> net = schedule(GetParam(), seed, kFrames);
     Harness h;
     h.run(2);

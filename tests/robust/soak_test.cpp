@@ -18,6 +18,7 @@
 #include "recorder/record_button.h"
 #include "robust/heap_in_use.h"
 #include "robust/random_player.h"
+#include "robust/rig_session.h"
 #include "robust/storm_feed.h"
 #include "shell/actor.h"
 
@@ -25,6 +26,8 @@ namespace {
 
 using assets::Obj;
 using fuzzing::GameRig;
+using robust::idleFor;
+using robust::tapAt;
 
 constexpr std::int64_t kFramesPerHour = 60 * 60 * 60;
 constexpr std::int64_t kCheckpointFrames = kFramesPerHour / 6;
@@ -43,35 +46,22 @@ bool has(GameRig& rig, Obj o) {
   return game::exists(rig.engine(), o);
 }
 
-void idle(GameRig& rig, int frames) {
-  for (int i = 0; i < frames; ++i) rig.frame({});
-}
-
-// A finger down and up again in one frame, at a control's centre.
-void tap(GameRig& rig, double x, double y) {
-  eng::InputFrame in;
-  in.touch[0].down = in.touch[0].up = true;
-  in.touch[0].x = x;
-  in.touch[0].y = y;
-  rig.frame(in);
-}
-
 // Ends whatever is under way, the way a player would, keeping the take: the title screen is
 // left, a count-in runs into its recording, a recording is ended, the question closed, a pass
 // stopped, the loop panel closed; then the notices, overlays and rings run out.
 void bringToRest(GameRig& rig) {
   if (has(rig, Obj::O_play)) {
-    tap(rig, 302, 314);
-    idle(rig, 5);
+    tapAt(rig, 302, 314);
+    idleFor(rig, 5);
   }
-  if (has(rig, Obj::O_1234)) idle(rig, 120);
-  if (has(rig, Obj::O_writing_stick)) tap(rig, 60, 109);
-  idle(rig, 3);
-  if (has(rig, Obj::O_are_you_sure_Y)) tap(rig, 60, 109);
-  if (has(rig, Obj::O_reading_stick)) tap(rig, 270, 109);
+  if (has(rig, Obj::O_1234)) idleFor(rig, 120);
+  if (has(rig, Obj::O_writing_stick)) tapAt(rig, 60, 109);
+  idleFor(rig, 3);
+  if (has(rig, Obj::O_are_you_sure_Y)) tapAt(rig, 60, 109);
+  if (has(rig, Obj::O_reading_stick)) tapAt(rig, 270, 109);
   const auto* panel = game::firstAs<game::PanelButton>(rig.engine(), Obj::O_button_2);
-  if (panel != nullptr && panel->oon == 1) tap(rig, 578, 109);
-  idle(rig, 400);
+  if (panel != nullptr && panel->oon == 1) tapAt(rig, 578, 109);
+  idleFor(rig, 400);
 }
 
 // Back twice: the scene starts again without the take; then Play, and rest.
@@ -79,16 +69,16 @@ void restartWithoutTake(GameRig& rig) {
   eng::InputFrame back;
   back.backReleased = true;
   rig.frame(back);
-  idle(rig, 2);
+  idleFor(rig, 2);
   rig.frame(back);
-  idle(rig, 2);
+  idleFor(rig, 2);
   bringToRest(rig);
 }
 
 // The playing screen at rest, with nothing recorded.
 int fixedScene() {
   GameRig rig(1);
-  idle(rig, 2);
+  idleFor(rig, 2);
   bringToRest(rig);
   return rig.engine().scene().liveCount();
 }
