@@ -1,4 +1,4 @@
-// The title tune music_mm: a nay melody in Bayati over a hummed drone and a soft hand-drum
+// The title tune music_mm: a nay melody in Bayati over a hummed drone and a soft frame drum
 // playing the maqsum rhythm, four bars at 96 beats a minute (10 s). Everything is laid into a
 // circular buffer, so what rings past the end continues at the start and the tune loops
 // without a seam.
@@ -108,23 +108,33 @@ void addDrone(Samples* loop, std::uint64_t seed) {
   }
 }
 
-// Hand-drum strokes from the sound font's percussion: the deep "dum" of a low conga, the dry
-// "tek" of a bongo, and the jingle of a tambourine for the ghost notes, as a riq would add.
+// Frame-drum strokes from the sound font's percussion, as a riq plays them: the deep "dum" in
+// the middle of the skin (a soft floor tom), the dry "tek" at the rim (a bongo), and the riq's
+// jingles, which ring with every stroke and alone on the ghost notes.
 enum class Stroke { Dum, Tek, Jingle };
 
-Samples renderStroke(fluid::Synth& synth, Stroke s) {
-  constexpr int kLowConga = 64, kHiBongo = 60, kTambourine = 54;
-  const int key = s == Stroke::Dum ? kLowConga : (s == Stroke::Tek ? kHiBongo : kTambourine);
+Samples renderDrum(fluid::Synth& synth, int key, int velocity) {
   fluid::Note n;
   n.bank = fluid::kPercussionBank;
   n.program = 0;
   n.cents = 100.0 * (key - 69);
-  n.velocity = s == Stroke::Dum ? 100 : 80;
+  n.velocity = velocity;
   n.hold = 0.2;
   n.tail = 0.8;
-  Samples stroke = synth.render(n);
-  dsp::scaleToPeak(&stroke, 1.0);
-  return stroke;
+  Samples hit = synth.render(n);
+  dsp::scaleToPeak(&hit, 1.0);
+  return hit;
+}
+
+Samples renderStroke(fluid::Synth& synth, Stroke s) {
+  constexpr int kLowFloorTom = 41, kHiBongo = 60, kTambourine = 54;
+  Samples jingle = renderDrum(synth, kTambourine, 70);
+  if (s == Stroke::Jingle) return jingle;
+  Samples skin =
+      s == Stroke::Dum ? renderDrum(synth, kLowFloorTom, 80) : renderDrum(synth, kHiBongo, 90);
+  dsp::mixInto(&skin, jingle, 0, 0.3);
+  dsp::scaleToPeak(&skin, 1.0);
+  return skin;
 }
 
 // Maqsum in eighths: dum tek . tek dum . tek (jingle).
