@@ -66,8 +66,8 @@ struct Finger {
   int tp;
   double x, y;
 };
-// a2 and b3, which the panel lets go of, and c4, which it does not.
-constexpr Finger kHeldUnderQuestion[] = {{1, 90, 440}, {2, 235, 530}, {3, 380, 620}};
+// a2 and b3, which the panel lets go of; a6 and c4, which it does not.
+constexpr Finger kHeldUnderQuestion[] = {{1, 90, 440}, {2, 235, 530}, {3, 380, 620}, {5, 90, 800}};
 
 // A take held, three pads held down, and the erase question open over them.
 void questionOverHeldPads(Harness& h, NoteLedger& ledger) {
@@ -144,11 +144,12 @@ TEST_F(PanelLetGo, ANoteLetGoUnderAFingerSoundsOnUntilItsSampleEnds) {
   ledger.frame(h);
   EXPECT_EQ(game::pad(h.engine(), 1).latch.clicked, 0);   // a2 let go
   EXPECT_EQ(game::pad(h.engine(), 8).latch.clicked, 0);   // b3 let go
+  EXPECT_EQ(game::pad(h.engine(), 5).latch.clicked, 1);   // a6 kept
   EXPECT_EQ(game::pad(h.engine(), 15).latch.clicked, 1);  // c4 kept
-  for (const int tp : {1, 2, 3}) h.up(tp);
+  for (const Finger& f : kHeldUnderQuestion) h.up(f.tp);
   run(h, ledger, 3);
   const NoteVerdict v = robust::judgeNotes(h, ledger);
-  EXPECT_TRUE(v.stuck.empty()) << join(v.stuck);  // c4 was released and fades
+  EXPECT_TRUE(v.stuck.empty()) << join(v.stuck);  // a6 and c4 were released and fade
   ASSERT_EQ(v.excused.size(), 2u);
   EXPECT_EQ(v.excused[0].first, 1);
   EXPECT_EQ(v.excused[1].first, 8);
@@ -163,6 +164,7 @@ TEST_F(PanelLetGo, NothingElseIsExcused) {
   EXPECT_TRUE(v.excused.empty());
   EXPECT_EQ(v.stuck, (std::vector<std::string>{
                          "O_click_a2 is still pressed", "snd_a2 sounds at gain 1.000000",
+                         "O_click_a6 is still pressed", "snd_a6 sounds at gain 1.000000",
                          "O_click_b3 is still pressed", "snd_b3 sounds at gain 1.000000",
                          "O_click_c4 is still pressed", "snd_c4 sounds at gain 1.000000"}));
 }
