@@ -37,6 +37,7 @@ int bendRange(const Note& n, double residual) {
     for (const auto& [t, cents] : n.bend.keys())
       widest = std::max(widest, std::fabs(residual + cents));
   }
+  if (widest > 2400.0) throw std::runtime_error("a note bent more than two octaves");
   return std::clamp(static_cast<int>(std::ceil(widest / 100.0 + 0.01)), 1, 24);
 }
 
@@ -100,9 +101,6 @@ Samples Synth::render(const Note& n) {
   const double residual = n.cents - 100.0 * (key - 69);
   const int range = bendRange(n, residual);
   check(fluid_synth_pitch_wheel_sens(synth_, kChannel, range), "bend range");
-  for (const auto& [gen, value] : n.generators) {
-    check(fluid_synth_set_gen(synth_, kChannel, gen, static_cast<float>(value)), "generator");
-  }
   const auto bendAt = [&](double t) { return residual + (n.bend.empty() ? 0.0 : n.bend.at(t)); };
   check(fluid_synth_pitch_bend(synth_, kChannel, wheelValue(bendAt(0.0), range)), "bend");
   check(fluid_synth_noteon(synth_, kChannel, key, std::clamp(n.velocity, 1, 127)), "note-on");

@@ -3,9 +3,6 @@
 // every run gives the same samples.
 #pragma once
 
-#include <utility>
-#include <vector>
-
 #include "dsp.h"
 #include "recipes.h"
 
@@ -28,11 +25,11 @@ struct Note {
   double hold = 1.0;   // seconds from note-on to note-off
   double tail = 0.5;   // seconds rendered after note-off
   dsp::Curve bend;     // cents added to `cents` over the note's time (empty: none)
-  // Sound font generator offsets (fluidsynth's GEN_* numbers) applied to the note.
-  std::vector<std::pair<int, double>> generators;
 };
 
-// One synth with the sound font loaded. Not shared between threads.
+// One synth with the sound font loaded, made by each sound for its own notes: a synth carries a
+// trace of one note into the first block of the next, so a sound's notes always go through a
+// synth of their own, in the same order. Not shared between threads.
 class Synth {
  public:
   Synth();  // throws std::runtime_error naming the sound font when it cannot be loaded

@@ -1,6 +1,6 @@
-// A singing and speaking voice by formant synthesis: a band-limited glottal pulse train and
-// breath noise through four resonators that glide from vowel to vowel. Used by the sung
-// loops and the voiced shouts.
+// A singing voice by formant synthesis: a band-limited glottal pulse train and breath noise
+// through four resonators that glide from vowel to vowel. Used by the ululation, whose fast
+// tongue trill between two mouth shapes no recorded voice of the sound font can make.
 #pragma once
 
 #include <array>
