@@ -35,10 +35,17 @@ void paintTitleNay(cairo_t* cr, const Frame& f) {
   s.top = 4.0;
   s.mouthpiece = 4.0 + 28.0 * scale;
   s.bottom = f.height - 4.0;
-  s.width = f.width * 0.42;
+  // A little stouter than the playing nay in miniature, so it still reads at this size.
+  s.width = 1.25 * 44.0 * scale;
   for (const double y : big.y) s.holes.push_back(4.0 + y * scale);
-  s.holeWidth = s.width * 0.45;
-  s.holeHeight = s.width * 0.52;
+  s.holeWidth = s.width * 0.46;
+  s.holeHeight = s.width * 0.56;
+  // Lamplight behind it, fading out well inside the frame so no edge shows.
+  cairo_save(cr);
+  cairo_translate(cr, f.width / 2.0, f.height / 2.0);
+  cairo_scale(cr, f.width / 2.0 - 1.0, f.height / 2.0 - 1.0);
+  draw::glow(cr, 0.0, 0.0, 1.0, draw::withAlpha(draw::kGlow, 0.22));
+  cairo_restore(cr);
   drawNay(cr, s, {rgb(0xc99a55), dsp::seedFrom("title nay")});
 }
 
