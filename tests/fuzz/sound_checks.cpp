@@ -9,7 +9,7 @@ std::string checkSounds(GameRig& rig) {
   if (m.droppedNotices() > 0) return std::to_string(m.droppedNotices()) + " end notices dropped";
   const eng::Audio& a = rig.engine().audio();
   for (eng::SoundId s = 0; s < a.soundCount(); ++s) {
-    if (m.voicesOf(s) > 0 && !a.isPlaying(s))
+    if (!a.isPlaying(s) && m.voicesOf(s) > 0)
       return a.name(s) + " sounds while the game counts it stopped";
   }
   return "";
