@@ -36,6 +36,10 @@ constexpr std::int64_t kCheckpointFrames = kFramesPerHour / 6;
 constexpr std::size_t kHeapSlack = 128 * 1024;
 // One action in this many is a raw storm step rather than the player's.
 constexpr int kStormEvery = 20;
+// The sound bookkeeping is checked every this many frames: a stray voice lasts as long as its
+// sample, and asking the mixer about every sound costs more than a frame of the game (the
+// fuzzer checks it every frame).
+constexpr std::int64_t kSoundCheckEvery = 10;
 
 double soakHours() {
   const char* h = std::getenv("NAY_SOAK_HOURS");
@@ -120,7 +124,9 @@ TEST(Soak, HoursOfRandomPlayKeepTheSceneAndHeapSteady) {
       storm.frameDone();
       player.frameDone();
       ASSERT_EQ(checker.afterFrame(rig.engine()), "") << "after " << tally.frames << " frames";
-      ASSERT_EQ(fuzzing::checkSounds(rig), "") << "after " << tally.frames << " frames";
+      if (tally.frames % kSoundCheckEvery == 0) {
+        ASSERT_EQ(fuzzing::checkSounds(rig), "") << "after " << tally.frames << " frames";
+      }
       count(rig, tally, title);
     }
     if (tally.frames < nextCheckpoint) continue;
