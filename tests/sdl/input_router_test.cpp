@@ -66,7 +66,7 @@ class Router : public ::testing::Test {
   }
 
   double now = 0;
-  sdl::HouseAds ads{[this] { return now; }};
+  common::HouseAds ads{[this] { return now; }};
   sdl::TouchLatch touches;
   sdl::InputRouter router{touches, ads};
 };

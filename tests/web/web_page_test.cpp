@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/web/core/house_ads.h"
+#include "platform/common/house_ads.h"
 #include "platform/web/core/letterbox.h"
 #include "platform/web/core/web_options.h"
 
@@ -53,7 +53,7 @@ TEST(WebLetterbox, AnElementWithNoAreaMapsAsTheIdentity) {
 class WebHouseAds : public ::testing::Test {
  protected:
   double now = 0;
-  web::HouseAds ads{[this] { return now; }};
+  common::HouseAds ads{[this] { return now; }};
 };
 
 TEST_F(WebHouseAds, TheInterstitialIsReadyAMomentAfterALoadAndAShowUsesItUp) {
@@ -61,12 +61,12 @@ TEST_F(WebHouseAds, TheInterstitialIsReadyAMomentAfterALoadAndAShowUsesItUp) {
   ads.showInterstitial();
   EXPECT_FALSE(ads.cardShown());
   ads.loadInterstitial();
-  now = web::HouseAds::kFillMs - 1;
+  now = common::HouseAds::kFillMs - 1;
   ads.loadInterstitial();  // a repeated request does not put it off
   EXPECT_EQ(ads.interstitialStatus(), "Loading");
   ads.showInterstitial();
   EXPECT_FALSE(ads.cardShown());
-  now = web::HouseAds::kFillMs;
+  now = common::HouseAds::kFillMs;
   EXPECT_EQ(ads.interstitialStatus(), "Ready");
   ads.showInterstitial();
   EXPECT_TRUE(ads.cardShown());

@@ -95,7 +95,7 @@ void paintCard(const Painter& p, double windowW, double windowH) {
   paintCloseButton(p, l.close);
 }
 
-void paintBanner(const Painter& p, const BannerRect& b) {
+void paintBanner(const Painter& p, const common::BannerRect& b) {
   const Rect r{b.x, b.y, b.w, b.h};
   p.fill(r, kBanner);
   const double cell = cellFor("MORE INSTRUMENTS", b.w * 0.8, std::floor(b.h / 12));
@@ -104,7 +104,7 @@ void paintBanner(const Painter& p, const BannerRect& b) {
 
 }  // namespace
 
-void paintAds(SDL_Renderer* renderer, const HouseAds& ads, double windowW, double windowH,
+void paintAds(SDL_Renderer* renderer, const common::HouseAds& ads, double windowW, double windowH,
               double pointScale) {
   const Painter p(renderer, pointScale);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

@@ -4,12 +4,12 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/house_ads.h"
+#include "platform/common/house_ads.h"
 
 namespace sdl {
 
 // `pointScale`: output pixels per window point (above 1 on a HiDPI display).
-void paintAds(SDL_Renderer* renderer, const HouseAds& ads, double windowW, double windowH,
+void paintAds(SDL_Renderer* renderer, const common::HouseAds& ads, double windowW, double windowH,
               double pointScale);
 
 }  // namespace sdl

@@ -12,10 +12,10 @@
 #include "audio/sample_bank.h"
 #include "engine/draw_list.h"
 #include "engine/trace.h"
+#include "platform/common/house_ads.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/callback_mix.h"
 #include "platform/sdl/counting_backend.h"
-#include "platform/sdl/house_ads.h"
 #include "platform/sdl/input_router.h"
 #include "platform/sdl/latency_book.h"
 #include "platform/sdl/sdl_platform.h"
@@ -56,7 +56,7 @@ class App {
   CallbackMix mix_;
   AudioOutput audio_;
   SdlPlatform platform_;
-  HouseAds ads_;
+  common::HouseAds ads_;
   eng::Trace trace_;
   std::unique_ptr<game::Game> game_;
   render::Renderer renderer_;

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/house_ads.h"
+#include "platform/common/house_ads.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/touch_latch.h"
 
@@ -19,7 +19,7 @@ struct InputView {
 
 class InputRouter {
  public:
-  InputRouter(TouchLatch& latch, HouseAds& ads) : latch_(latch), ads_(ads) {}
+  InputRouter(TouchLatch& latch, common::HouseAds& ads) : latch_(latch), ads_(ads) {}
 
   // Returns true when the event was input, whether used or dropped.
   bool handle(const SDL_Event& e, const InputView& view);
@@ -33,7 +33,7 @@ class InputRouter {
   void key(const SDL_KeyboardEvent& k);
 
   TouchLatch& latch_;
-  HouseAds& ads_;
+  common::HouseAds& ads_;
   bool cardWasShown_ = false;
 };
 

@@ -81,7 +81,7 @@ Letterbox Window::pointBox() const {
   return Letterbox::fit(sceneW_, sceneH_, size.x, size.y);
 }
 
-void Window::present(const render::Image& frame, const HouseAds& ads) {
+void Window::present(const render::Image& frame, const common::HouseAds& ads) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   const Point points = pointSize();

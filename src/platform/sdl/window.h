@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/house_ads.h"
+#include "platform/common/house_ads.h"
 #include "platform/sdl/letterbox.h"
 #include "render/image.h"
 
@@ -27,7 +27,7 @@ class Window {
   void setIcon(const render::Image& icon);
   void toggleFullscreen();
 
-  void present(const render::Image& frame, const HouseAds& ads);
+  void present(const render::Image& frame, const common::HouseAds& ads);
   // The scene in window points, where input events are given.
   Letterbox pointBox() const;
   Point pointSize() const;

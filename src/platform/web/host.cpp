@@ -59,7 +59,7 @@ void present(const std::uint8_t* rgba, int width, int height) {
   jsPresent(rgba, width, height);
 }
 
-void showAds(bool card, const BannerRect& banner) {
+void showAds(bool card, const common::BannerRect& banner) {
   jsShowAds(card ? 1 : 0, banner.shown ? 1 : 0, banner.x, banner.y, banner.w, banner.h);
 }
 

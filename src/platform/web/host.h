@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/web/core/house_ads.h"
+#include "platform/common/house_ads.h"
 
 namespace web::host {
 
@@ -24,7 +24,7 @@ void openUrl(const std::string& url);
 // Puts `rgba` (width x height, straight alpha) on the canvas.
 void present(const std::uint8_t* rgba, int width, int height);
 // Shows or hides the interstitial card and the banner strip.
-void showAds(bool card, const BannerRect& banner);
+void showAds(bool card, const common::BannerRect& banner);
 
 // Frames the audio device has played (48 kHz frames), or -1 while sound is not running.
 double audioPlayed();

@@ -95,8 +95,8 @@ void WebApp::present() {
   renderer_.render(drawList_, framebuffer_);
   host::present(framebuffer_.rgba.data(), framebuffer_.width, framebuffer_.height);
   // The page's ad elements are touched only when the card or the banner changed.
-  const BannerRect& b = ads_.banner();
-  const BannerRect& was = shownBanner_;
+  const common::BannerRect& b = ads_.banner();
+  const common::BannerRect& was = shownBanner_;
   const bool bannerChanged =
       b.shown != was.shown || b.x != was.x || b.y != was.y || b.w != was.w || b.h != was.h;
   if (adsDirty_ || bannerChanged) {

@@ -11,8 +11,8 @@
 #include "audio/mixer.h"
 #include "engine/draw_list.h"
 #include "engine/trace.h"
+#include "platform/common/house_ads.h"
 #include "platform/web/core/audio_feed.h"
-#include "platform/web/core/house_ads.h"
 #include "platform/web/core/step_clock.h"
 #include "platform/web/core/touch_slots.h"
 #include "platform/web/core/web_options.h"
@@ -55,7 +55,7 @@ class WebApp {
   std::set<std::int64_t> dumps_;
   audio::Mixer mixer_;
   WebPlatform platform_;
-  HouseAds ads_;
+  common::HouseAds ads_;
   eng::Trace trace_;
   std::unique_ptr<game::Game> game_;
   render::Renderer renderer_;
@@ -65,7 +65,7 @@ class WebApp {
   StepClock clock_;
   AudioFeed feed_{0, 0};
   std::vector<float> mixBuffer_;
-  BannerRect shownBanner_;  // as the page last drew it
+  common::BannerRect shownBanner_;  // as the page last drew it
   bool audioRunning_ = false;
   bool cardWasShown_ = false;
   bool adsDirty_ = true;

@@ -1,20 +1,24 @@
-// The browser's advertising extension: house ads for the maker's own instruments, as on the
-// desktop. The interstitial is "Ready" a moment after a load request; showing it puts a card
-// over the page until the user closes it, and uses it up until the next load. The banner's
-// size code 1 is a 320 x 50 strip (CSS pixels), drawn where the game moves it. The page draws
-// the card and the strip; this keeps their state.
+// The advertising extension of the desktop window and the browser page: house ads for the
+// maker's own instruments.
+//
+// The interstitial is "Ready" a moment after a load request; showing it puts a full-screen
+// card over the scene until the user closes it, and uses it up until the next load. The banner
+// is a strip whose size code 1 is 320 x 50 logical pixels (window points, CSS pixels), drawn
+// where the game moves it. The game sees only the interface; the platform draws the card and
+// the strip and routes the card's close button.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/ads.h"
 
-namespace web {
+namespace common {
 
 struct BannerRect {
   bool shown = false;
-  double x = 0, y = 0, w = 0, h = 0;  // CSS pixels of the page
+  double x = 0, y = 0, w = 0, h = 0;  // logical pixels of the window or page
 };
 
 class HouseAds final : public eng::AdExtension {
@@ -34,7 +38,7 @@ class HouseAds final : public eng::AdExtension {
   void moveBanner(double x, double y) override;
   void removeBanner() override { banner_ = BannerRect{}; }
 
-  // The page's side.
+  // The platform's side.
   bool cardShown() const { return cardShown_; }
   void closeCard() { cardShown_ = false; }
   const BannerRect& banner() const { return banner_; }
@@ -49,4 +53,4 @@ class HouseAds final : public eng::AdExtension {
   BannerRect banner_;
 };
 
-}  // namespace web
+}  // namespace common

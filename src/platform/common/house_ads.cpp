@@ -1,6 +1,6 @@
-#include "platform/web/core/house_ads.h"
+#include "platform/common/house_ads.h"
 
-namespace web {
+namespace common {
 namespace {
 
 struct BannerSize {
@@ -8,6 +8,7 @@ struct BannerSize {
   double w, h;
 };
 
+// The one banner size the game asks for.
 constexpr BannerSize kBannerSizes[] = {{1, 320, 50}};
 
 }  // namespace
@@ -15,7 +16,7 @@ constexpr BannerSize kBannerSizes[] = {{1, 320, 50}};
 void HouseAds::start(const std::string&, const std::string&) {}  // house ads need no account
 
 void HouseAds::loadInterstitial() {
-  if (loading_) return;  // a repeated request does not put off the one on its way
+  if (loading_) return;  // a later request does not put off one already on its way
   loading_ = true;
   readyAt_ = clockMs_() + kFillMs;
 }
@@ -45,4 +46,4 @@ void HouseAds::moveBanner(double x, double y) {
   banner_.y = y;
 }
 
-}  // namespace web
+}  // namespace common

@@ -1,7 +1,7 @@
 // The house ads: the interstitial's fill delay, showing it used up until the next load, the
 // banner's size, and where the card's close button sits.
 #if defined(NAY_HAVE_SDL)
-#include "platform/sdl/house_ads.h"
+#include "platform/common/house_ads.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using sdl::HouseAds;
+using common::HouseAds;
 
 class HouseAdsTest : public ::testing::Test {
  protected:
