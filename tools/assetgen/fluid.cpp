@@ -19,7 +19,8 @@ constexpr int kBendCentre = 8192;
 
 // With dynamic sample loading, selecting a preset loads its samples into a cache that all synths
 // share and deleting a synth may unload them; done on two threads at once, one synth can start a
-// note on samples another is still filling. So those steps take turns.
+// note on samples another is still filling, and under load a note came out different from run
+// to run. So every use of the sound font takes turns: loading, rendering and deleting.
 std::mutex& loading() {
   static std::mutex m;
   return m;
@@ -87,11 +88,8 @@ Synth::~Synth() {
 }
 
 Samples Synth::render(const Note& n) {
-  int selected = FLUID_FAILED;
-  {
-    const std::lock_guard<std::mutex> lock(loading());
-    selected = fluid_synth_program_select(synth_, kChannel, font_, n.bank, n.program);
-  }
+  const std::lock_guard<std::mutex> lock(loading());
+  const int selected = fluid_synth_program_select(synth_, kChannel, font_, n.bank, n.program);
   if (selected != FLUID_OK) {
     throw std::runtime_error("sound font has no preset " + std::to_string(n.bank) + ":" +
                              std::to_string(n.program));
