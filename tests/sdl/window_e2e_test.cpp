@@ -213,12 +213,14 @@ TEST_F(WindowEndToEnd, PlayThenAPadSoundsWithinTwoFramesThroughTheRealInputAndAu
 
   const sdl::Letterbox box = sdl::Letterbox::fit(614, 1000, kWinW, kWinH);
   const sdl::Rect close = sdl::layoutCard(kWinW, kWinH).close;
-  after(2.5);  // the interstitial loaded at start is ready by now
+  // The window shows before the assets are loaded and the game starts (slow in sanitizer
+  // builds); the interstitial asked for at game start is ready 1.5 s after that.
+  after(4.5);
   xdotool("mousemove --window " + id + " " + at(box.toTarget({302, 314})) + " click 1");
-  after(3.3);
+  after(5.3);
   xdotool("mousemove --window " + id + " " + at({close.x + close.w / 2, close.y + close.h / 2}) +
           " click 1");
-  after(4.3);
+  after(6.3);
   xdotool("mousemove --window " + id + " " + at(box.toTarget({235, 530})) +
           " mousedown 1 sleep 0.3 mouseup 1");  // O_click_b3
   ASSERT_EQ(waitFor(nay, 60), 0) << slurp(dir / "nay.log");

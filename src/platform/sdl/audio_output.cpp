@@ -39,6 +39,7 @@ bool AudioOutput::tryOpen(std::string* why) {
   }
   device_ = id;
   frames_ = have.samples;
+  openedAtMs_ = SDL_GetTicks64();
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -66,7 +67,10 @@ void AudioOutput::deviceRemoved(SDL_AudioDeviceID which) {
   if (device_ == 0 || which != device_) return;
   close();
   seeking_ = true;
-  nextTry_ = 0;  // the new default at once
+  // The new default at once; but a device that keeps dropping out as soon as it is opened is
+  // tried again only once a second, not in every frame.
+  const std::uint64_t now = SDL_GetTicks64();
+  nextTry_ = now - openedAtMs_ < kRetryMs ? now + kRetryMs : 0;
 }
 
 void AudioOutput::deviceAdded() {

@@ -47,6 +47,7 @@ class AudioOutput {
   bool seeking_ = false;  // trying to get a device back
   bool told_ = false;
   std::uint64_t nextTry_ = 0;
+  std::uint64_t openedAtMs_ = 0;
 };
 
 }  // namespace sdl
