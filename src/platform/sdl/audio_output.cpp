@@ -70,7 +70,8 @@ void AudioOutput::deviceRemoved(SDL_AudioDeviceID which) {
   // The new default at once; but a device that keeps dropping out as soon as it is opened is
   // tried again only once a second, not in every frame.
   const std::uint64_t now = SDL_GetTicks64();
-  nextTry_ = now - openedAtMs_ < kRetryMs ? now + kRetryMs : 0;
+  quickDrops_ = now - openedAtMs_ < kRetryMs ? quickDrops_ + 1 : 0;
+  nextTry_ = quickDrops_ > 1 ? now + kRetryMs : 0;
 }
 
 void AudioOutput::deviceAdded() {

@@ -48,6 +48,7 @@ class AudioOutput {
   bool told_ = false;
   std::uint64_t nextTry_ = 0;
   std::uint64_t openedAtMs_ = 0;
+  int quickDrops_ = 0;  // removals in a row, each within a second of opening
 };
 
 }  // namespace sdl
