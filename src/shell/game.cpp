@@ -95,7 +95,7 @@ Game::Game(const GameServices& services) {
   eng::SceneSpec spec = makeSceneSpec();
   engine_ = std::make_unique<eng::Engine>(typeRegistry(), pictureTable(), std::move(spec), s);
   eng::Engine* e = engine_.get();
-  // The spec's step needs the engine, which exists only now.
+  // The scene's creation step needs the engine, which exists only now.
   engine_->setCreationStep([e] { adSceneCreationStep(*e); });
   engine_->setUser(&context_);
   engine_->setGlobals(&context_.globals);
