@@ -14,6 +14,7 @@
 #include "plan.h"
 #include "runner.h"
 #include "shaped_text.h"
+#include "speech.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   warmUpFonts();
   assetgen::draw::warmUpShapedText();
   assetgen::fluid::quietLogs();
+  assetgen::speakEverything();
   const int failures = assetgen::runJobs(plan.jobs, threadCount(options->jobs), stdout, stderr);
   if (failures > 0) {
     std::fprintf(stderr, "assetgen: %d of %zu files failed\n", failures, plan.jobs.size());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "dsp.h"
@@ -75,6 +76,7 @@ struct Bank {
 };
 
 Bank speakAll() {
+  std::srand(1);
   const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, NAY_ESPEAK_DATA_PARENT,
                                      espeakINITIALIZE_DONT_EXIT);
   if (rate <= 0) {
@@ -97,11 +99,19 @@ Bank makeBank() {
   }
 }
 
+const Bank& theBank() {
+  static const Bank bank = makeBank();
+  return bank;
+}
+
 }  // namespace
 
+void speakEverything() {
+  theBank();
+}
+
 Samples speak(const Utterance& line) {
-  // Made on first use, by whichever thread gets here first; the others wait for it.
-  static const Bank bank = makeBank();
+  const Bank& bank = theBank();
   if (!bank.error.empty()) throw std::runtime_error(bank.error);
   const auto it = std::find(bank.lines.begin(), bank.lines.end(), line);
   if (it == bank.lines.end())

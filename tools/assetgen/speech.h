@@ -1,6 +1,8 @@
 // Spoken words from espeak-ng, at 48 kHz. espeak-ng carries state from one utterance into the
-// next, so every line the generator speaks is synthesised once per run, all of them in one fixed
-// order on one thread: each line then comes out the same whatever else the run makes.
+// next, and draws from the C library's one rand() stream, which the sound font's synths draw from
+// too; so every line the generator speaks is synthesised once per run, all of them in one fixed
+// order, from a fixed seed, before any worker thread starts: each line then comes out the same
+// whatever else the run makes and however its threads are scheduled.
 #pragma once
 
 #include <string>
@@ -24,8 +26,12 @@ struct Utterance {
 std::vector<Utterance> spokenLines();
 std::vector<Utterance> countInLines();
 
-// `line` spoken, with the silence around it trimmed, mono at kSampleRate. The first call
-// synthesises every line of spokenLines(); later calls only look up. Throws if espeak-ng cannot
+// Synthesises every line of spokenLines(). Call it once, before the worker threads start;
+// a failure is kept and reported by speak().
+void speakEverything();
+
+// `line` spoken, with the silence around it trimmed, mono at kSampleRate. Synthesises every
+// line first if speakEverything() has not run; later calls only look up. Throws if espeak-ng cannot
 // start, a voice is missing, or `line` is not one of spokenLines().
 Samples speak(const Utterance& line);
 
