@@ -135,7 +135,11 @@
       const Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) { this.error = 'no Web Audio'; return; }
       try {
-        this.ctx = new Ctx({ sampleRate: 48000, latencyHint: 'interactive' });
+        // The shortest buffer the device takes (0: as short as it goes; Chromium's
+        // 'interactive' is 10 ms here, against one 128-frame quantum): the mixer's quantum
+        // costs a few microseconds and the main thread no longer feeds it, so nothing is
+        // gained by a longer one but delay.
+        this.ctx = new Ctx({ sampleRate: 48000, latencyHint: 0 });
       } catch (e) {
         this.ctx = new Ctx();  // older engines take no options; the fallback's ring resamples
       }
