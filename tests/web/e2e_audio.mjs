@@ -385,7 +385,7 @@ async function bench() {
     if (!await tapPlay(app)) throw new Error('Play did not start the instrument');
     const report = (label, xs) => {
       const ok = xs.filter((v) => v !== null);
-      console.log(`web-latency: ${label}: ${ok.length} of ${xs.length} taps heard, ` +
+      console.log(`web-latency: ${label}: heard ${ok.length}/${xs.length}, ` +
         `p50 ${fmt(percentile(ok, 50))} ms, p99 ${fmt(percentile(ok, 99))} ms, ` +
         `worst ${fmt(Math.max(...ok))} ms`);
     };
@@ -397,8 +397,11 @@ async function bench() {
     const after = await measureTaps(app, taps);
     report('after 3 hide/show', after);
     const stall = await stallWhileHeld(app, 200);
+    // Lost: quanta the time span called for that were not played (its two ends may each
+    // fall inside one); silent: played without the held note.
     console.log(stall ? `web-latency: stall: ${stall.blocks} quanta in ${stall.spanMs.toFixed(0)} ms ` +
-      `(${stall.expected} due), ${stall.silent} silent` : 'web-latency: stall: the note was not heard');
+      `(${stall.expected} due), lost ${Math.max(0, stall.expected - stall.blocks - 1)}, ` +
+      `silent ${stall.silent}` : 'web-latency: stall: the note was not heard');
     if (errors.length) console.log(`web-latency: page errors: ${errors.slice(0, 3).join(' | ')}`);
   } finally {
     await context?.close();
