@@ -61,6 +61,7 @@
   const RING_FRAMES = 16384;      // as kRingFrames in web_app.cpp
   const PROCESSOR_FRAMES = 1024;  // the fallback's buffer
   const RESUME_GRACE_MS = 1000;   // a resume asked for counts as running for this long
+  const WORKLET_HELLO_MS = 1500;  // the longest wait for the worklet's mixer to say it runs
   const audio = {
     ctx: null,
     node: null,
@@ -163,14 +164,28 @@
           const node = new AudioWorkletNode(ctx, 'nay-mixer', {
             numberOfInputs: 0, outputChannelCount: [2], processorOptions: { module },
           });
-          node.port.onmessage = (e) => {
-            const m = e.data;
-            if (m.notices) this.notices.push(m.notices);
-            if (m.stats) {
-              this.stats = { ...this.stats, ...m.stats, peak: Math.max(this.stats.peak, m.stats.peak) };
-            }
-          };
-          node.onprocessorerror = () => { this.error = 'worklet: the mixer stopped'; };
+          // The processor says hello once its module runs, or fails (a browser that cannot
+          // hand a compiled module to the audio thread): then the fallback takes over.
+          // Silence for a while is taken as hello, for an engine that makes processors late.
+          let failed = null;
+          const alive = new Promise((ok) => {
+            node.port.onmessage = (e) => {
+              const m = e.data;
+              if (m.hello) ok();
+              if (m.notices) this.notices.push(m.notices);
+              if (m.stats) {
+                this.stats = { ...this.stats, ...m.stats, peak: Math.max(this.stats.peak, m.stats.peak) };
+              }
+            };
+            node.onprocessorerror = () => {
+              failed = 'the mixer did not start';
+              this.error = 'worklet: the mixer stopped';
+              ok();
+            };
+            setTimeout(ok, WORKLET_HELLO_MS);
+          });
+          await alive;
+          if (failed) throw new Error(failed);
           node.connect(ctx.destination);
           this.node = node;
           this.mode = 'worklet';

@@ -30,6 +30,8 @@ class NayMixer extends AudioWorkletProcessor {
     const module = given instanceof WebAssembly.Module ? given : new WebAssembly.Module(given);
     this.x = new WebAssembly.Instance(module, mixerImports(module)).exports;
     if (this.x._initialize) this.x._initialize();
+    // The page waits for this before it sends its sound here rather than to the fallback.
+    this.port.postMessage({ hello: true });
     this.ready = false;
     this.blocks = 0;   // render quanta played
     this.batches = 0;  // frames of commands taken
