@@ -319,6 +319,15 @@ export async function audioChecks({ context, base, errors, check, assets }) {
     `median ${fmt(p50)} ms before, ${fmt(p50After)} ms after; taps before ${before.map(fmt).join(' ')}` +
     `, after ${after.map(fmt).join(' ')}`);
 
+  // The clicks (Play's, under 0.1 s, never stopped) have ended by now, each with a notice
+  // from the worklet: the first was mixed on before the device ran, the second was heard.
+  const a = await app.page.evaluate(() => window.nay.audio());
+  const clicks = (await app.page.evaluate(() => window.nay.trace()))
+    .filter((e) => e.ev === 'play' && /^snd_click/.test(e.snd) && !e.loop).length;
+  check('phone audio: the worklet\'s end notices reach the game, and no command was lost',
+    clicks >= 2 && a.notices >= clicks && a.lost === 0,
+    `${a.notices} notices for ${clicks} clicks, ${a.lost} commands lost`);
+
   const stall = await stallWhileHeld(app, 200);
   check('phone audio: a 200 ms main-thread stall loses no output block of a held note',
     stall !== null && stall.silent === 0 && stall.blocks >= stall.expected - 1,

@@ -68,7 +68,8 @@
     ring: null,  // the fallback's ring, on this thread
     mode: 'off',
     error: null,
-    stats: { underruns: 0, peak: 0, blocks: 0, lost: 0 },  // the callback's, as last reported
+    // The callback's, as last reported (notices: end notices the worklet sent back so far).
+    stats: { underruns: 0, peak: 0, blocks: 0, lost: 0, notices: 0 },
     resumeAskedMs: null,  // when a gesture (or a show) asked the device to run
     notices: [],          // end notices from the worklet, not yet taken (Uint32Arrays)
     noticeAt: 0,          // words of notices[0] already taken
@@ -119,7 +120,7 @@
       const out = { mode: this.mode, state: this.ctx ? this.ctx.state : 'none',
                     sampleRate: this.ctx ? this.ctx.sampleRate : 0, error: this.error,
                     underruns: this.stats.underruns, peak: this.stats.peak,
-                    blocks: this.stats.blocks, lost: this.stats.lost };
+                    blocks: this.stats.blocks, lost: this.stats.lost, notices: this.stats.notices };
       this.stats.peak = 0;
       return out;
     },
@@ -172,7 +173,10 @@
             node.port.onmessage = (e) => {
               const m = e.data;
               if (m.hello) ok();
-              if (m.notices) this.notices.push(m.notices);
+              if (m.notices) {
+                this.notices.push(m.notices);
+                this.stats.notices += m.notices.length >> 1;
+              }
               if (m.stats) {
                 this.stats = { ...this.stats, ...m.stats, peak: Math.max(this.stats.peak, m.stats.peak) };
               }
