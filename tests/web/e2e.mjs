@@ -17,6 +17,7 @@ import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
+import { audioChecks } from './e2e_audio.mjs';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
@@ -426,6 +427,7 @@ async function main() {
     if (opt.nay) await sameTraceScenario(context, base, opt, errors);
     else console.log('     (no --nay: the trace is not compared with the headless runner\'s)');
     await chordScenario(context, base, opt, errors);
+    await audioChecks({ context, base, errors, check, assets: opt.assets });
     await processorScenario(context, base, errors);
     await installScenario(context, base, errors);
     // The fallback announces itself as deprecated; nothing else may go wrong.

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include "platform/web/core/command_wire.h"
+
 namespace web::host {
 namespace {
 
@@ -28,6 +30,18 @@ EM_JS(double, jsAudioPlayed, (), { return nayHost.audio.played(); });
 EM_JS(int, jsAudioLead, (), { return nayHost.audio.lead(); });
 EM_JS(void, jsAudioPush, (const float* samples, int frames), {
   nayHost.audio.push(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames * 2));
+});
+EM_JS(int, jsAudioInWorklet, (), { return nayHost.audio.mode === 'worklet' ? 1 : 0; });
+EM_JS(int, jsAudioRunning, (), { return nayHost.audio.running() ? 1 : 0; });
+EM_JS(void, jsAudioSample, (int channels, int frames, const std::int16_t* data), {
+  nayHost.audio.addSample(channels, frames, HEAP16.slice(data >> 1, (data >> 1) + channels * frames));
+});
+EM_JS(void, jsAudioSamplesDone, (), { nayHost.audio.shareSamples(); });
+EM_JS(void, jsAudioPost, (const std::uint32_t* records, int count), {
+  nayHost.audio.post(HEAPU32.slice(records >> 2, (records >> 2) + count * 6));
+});
+EM_JS(int, jsAudioTakeNotices, (std::uint32_t* out, int most), {
+  return nayHost.audio.takeNotices(HEAPU32, out >> 2, most);
 });
 EM_JS(void, jsFail, (const char* message), { nayHost.fail(UTF8ToString(message)); });
 // clang-format on
@@ -72,6 +86,27 @@ int audioLead() {
 void audioPush(const float* samples, int frames) {
   jsAudioPush(samples, frames);
 }
+bool audioInWorklet() {
+  return jsAudioInWorklet() != 0;
+}
+bool audioRunning() {
+  return jsAudioRunning() != 0;
+}
+void audioShareSamples(const audio::SampleBank& bank) {
+  for (eng::SoundId id = 0; id < bank.size(); ++id) {
+    const audio::Sample& s = bank.sample(id);
+    jsAudioSample(s.channels, s.frames, s.data.data());
+  }
+  jsAudioSamplesDone();
+}
+void audioPost(const std::uint32_t* records, int count) {
+  static_assert(wire::kRecordWords == 6, "jsAudioPost slices records of six words");
+  jsAudioPost(records, count);
+}
+int audioTakeNotices(std::uint32_t* out, int most) {
+  return jsAudioTakeNotices(out, most);
+}
+
 void fail(const std::string& message) {
   jsFail(message.c_str());
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/sample_bank.h"
 #include "platform/common/house_ads.h"
 
 namespace web::host {
@@ -25,6 +26,19 @@ void openUrl(const std::string& url);
 void present(const std::uint8_t* rgba, int width, int height);
 // Shows or hides the interstitial card and the banner strip.
 void showAds(bool card, const common::BannerRect& banner);
+
+// The mixer runs in the audio worklet (decided before main runs): the page posts commands
+// to it; otherwise the page mixes for the ScriptProcessor fallback, or there is no sound.
+bool audioInWorklet();
+// The worklet's device plays, or is about to (a resume asked for on a gesture).
+bool audioRunning();
+// Hands the decoded sounds to the worklet's mixer, once, in SoundId order.
+void audioShareSamples(const audio::SampleBank& bank);
+// Posts `records` packed records (core/command_wire.h) to the worklet.
+void audioPost(const std::uint32_t* records, int count);
+// Moves up to `most` end notices (sound, epoch pairs) the worklet sent back into `out`;
+// their count.
+int audioTakeNotices(std::uint32_t* out, int most);
 
 // Frames the audio device has played (48 kHz frames), or -1 while sound is not running.
 double audioPlayed();

@@ -20,6 +20,7 @@ constexpr int kMostPerFrame = 8192;
 WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
                const render::PictureBank& pictures)
     : dumps_(options.dumps.begin(), options.dumps.end()),
+      inWorklet_(host::audioInWorklet()),
       mixer_(samples),
       ads_([this] { return platform_.millis(); }),
       trace_(options.trace ? eng::Trace::memory() : eng::Trace()),
@@ -30,7 +31,8 @@ WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
   framebuffer_.assign(assets::kSceneWidth, assets::kSceneHeight, 0, 0, 0, 255);
   if (host::touchDevice()) touches_.setTouchDevice();
   game::GameServices services;
-  services.audio = &mixer_;
+  if (inWorklet_) host::audioShareSamples(samples);
+  services.audio = inWorklet_ ? static_cast<eng::AudioBackend*>(&worklet_) : &mixer_;
   services.ads = &ads_;
   services.platform = &platform_;
   services.trace = &trace_;
@@ -44,8 +46,16 @@ void WebApp::animationFrame(double nowMs) {
     started_ = true;
   }
   const int steps = held_ ? 0 : clock_.due(nowMs);
+  if (inWorklet_) {
+    audioRunning_ = host::audioRunning();
+    worklet_.collect();
+  }
   for (int i = 0; i < steps; ++i) step();
-  feedAudio();
+  if (inWorklet_) {
+    worklet_.post();
+  } else {
+    feedAudio();
+  }
   if (steps > 0) present();
 }
 
@@ -63,7 +73,13 @@ void WebApp::step() {
   game_->frame(input, fo);
   // Until the page may play sound the game's time keeps the mixer going, so that sounds
   // end for the game as they would be heard.
-  if (!audioRunning_) mixer_.advance(kSamplesPerFrame);
+  if (!audioRunning_) {
+    if (inWorklet_) {
+      worklet_.advance(kSamplesPerFrame);
+    } else {
+      mixer_.advance(kSamplesPerFrame);
+    }
+  }
   if (ads_.cardShown() != card) adsDirty_ = true;
   ++frame_;
 }

@@ -1,5 +1,6 @@
 // The running page: the game and its 60 Hz step against the animation-frame clock, the
-// renderer and the canvas, the mixer feeding Web Audio, the house ads and the trace.
+// renderer and the canvas, the sound commands posted to the audio worklet's mixer (or, for
+// the ScriptProcessor fallback, the mixer feeding it from here), the house ads and the trace.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "platform/web/core/touch_slots.h"
 #include "platform/web/core/web_options.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/worklet_audio.h"
 #include "render/image.h"
 #include "render/picture_bank.h"
 #include "render/renderer.h"
@@ -30,8 +32,9 @@ class WebApp {
   WebApp(const WebOptions& options, const audio::SampleBank& samples,
          const render::PictureBank& pictures);
 
-  // One animation frame at `nowMs` (the page's clock): the steps that are due, the sound
-  // mixed ahead of the device, and the picture when a step ran.
+  // One animation frame at `nowMs` (the page's clock): the steps that are due, their sound
+  // commands posted to the worklet (or the sound mixed ahead of the fallback's device), and
+  // the picture when a step ran.
   void animationFrame(double nowMs);
 
   TouchSlots& touches() { return touches_; }
@@ -53,7 +56,9 @@ class WebApp {
   void present();
 
   std::set<std::int64_t> dumps_;
-  audio::Mixer mixer_;
+  const bool inWorklet_;  // the mixer is the worklet's; mixer_ is then unused
+  audio::Mixer mixer_;    // the ScriptProcessor fallback's, on this thread
+  WorkletAudio worklet_;
   WebPlatform platform_;
   common::HouseAds ads_;
   eng::Trace trace_;

@@ -1,7 +1,8 @@
-// How much sound the main thread mixes ahead of the audio device.
+// How much sound the main thread mixes ahead of the audio device, for the ScriptProcessor
+// fallback (where worklets are available, the mixer runs in the worklet and this is unused).
 //
 // The mixer runs on the page's main thread, once per animation frame, into a ring that the
-// audio callback (an AudioWorklet, or a ScriptProcessor) only reads. The feed keeps the ring
+// ScriptProcessor's callback only reads. The feed keeps the ring
 // `lead` frames ahead of what the device has played. After a stall the device has played
 // silence past the end of what was mixed: the feed gives those frames up and starts again
 // `lead` ahead of now, rather than playing the backlog late.

@@ -54,78 +54,144 @@
     }
   }
 
-  // ---- Sound. The mixer runs on this thread into a ring the audio callback reads.
+  // ---- Sound. The mixer runs in the AudioWorklet (nay_worklet.js, with its own wasm module
+  // and copy of the sample bank): this thread only posts each frame's commands to it. Where
+  // worklets are not available, a ScriptProcessor plays a ring that this thread mixes into.
+  // Both are made as the page loads, before any gesture, and resumed on the first one.
   const RING_FRAMES = 16384;      // as kRingFrames in web_app.cpp
-  const WORKLET_LEAD = 2560;      // frames mixed ahead of the device
   const PROCESSOR_FRAMES = 1024;  // the fallback's buffer
+  const RESUME_GRACE_MS = 1000;   // a resume asked for counts as running for this long
+  const WORKLET_HELLO_MS = 1500;  // the longest wait for the worklet's mixer to say it runs
   const audio = {
     ctx: null,
     node: null,
     ring: null,  // the fallback's ring, on this thread
     mode: 'off',
     error: null,
-    stats: { underruns: 0, peak: 0 },  // the callback's, as last reported
+    // The callback's, as last reported (notices: end notices the worklet sent back so far).
+    stats: { underruns: 0, peak: 0, blocks: 0, lost: 0, notices: 0 },
+    resumeAskedMs: null,  // when a gesture (or a show) asked the device to run
+    notices: [],          // end notices from the worklet, not yet taken (Uint32Arrays)
+    noticeAt: 0,          // words of notices[0] already taken
+    sounds: [],           // the bank on its way to the worklet
+    ready: null,          // the promise prepare() made
 
-    // Frames the device has played, in 48 kHz frames; -1 until sound runs.
+    // The device plays, or was just asked to on a gesture: commands go to it as they are.
+    // Otherwise the game's time moves the worklet's mixer on, so sounds end as heard.
+    running() {
+      if (!this.ctx || this.ctx.state === 'closed') return false;
+      if (this.ctx.state === 'running') return true;
+      return this.resumeAskedMs !== null && performance.now() - this.resumeAskedMs < RESUME_GRACE_MS;
+    },
+    // The fallback's clock: frames the device has played, in 48 kHz frames; -1 until it runs.
     played() {
       if (!this.node || this.ctx.state !== 'running') return -1;
       return Math.floor(this.ctx.currentTime * 48000);
     },
-    lead() { return this.mode === 'worklet' ? WORKLET_LEAD : 4 * PROCESSOR_FRAMES; },
-    push(samples) {
-      if (this.mode === 'worklet') {
-        const chunk = samples.slice();  // off the wasm heap, handed over without a copy
-        this.node.port.postMessage(chunk, [chunk.buffer]);
-      } else if (this.ring) {
-        this.ring.push(samples);
+    lead() { return 4 * PROCESSOR_FRAMES; },
+    push(samples) { if (this.ring) this.ring.push(samples); },
+
+    addSample(channels, frames, data) { this.sounds.push({ channels, frames, data }); },
+    // The bank goes over once; its buffers are handed over, not copied again.
+    shareSamples() {
+      const sounds = this.sounds;
+      this.sounds = [];
+      if (this.mode !== 'worklet') return;
+      this.node.port.postMessage({ sounds }, sounds.map((s) => s.data.buffer));
+    },
+    post(records) {
+      if (this.mode === 'worklet') this.node.port.postMessage({ records }, [records.buffer]);
+    },
+    // Copies up to `most` notices (two words each) into heap[at...]; their count.
+    takeNotices(heap, at, most) {
+      let n = 0;
+      while (n < most && this.notices.length > 0) {
+        const words = this.notices[0];
+        const take = Math.min(most - n, (words.length - this.noticeAt) >> 1);
+        heap.set(words.subarray(this.noticeAt, this.noticeAt + 2 * take), at + 2 * n);
+        n += take;
+        this.noticeAt += 2 * take;
+        if (this.noticeAt >= words.length) { this.notices.shift(); this.noticeAt = 0; }
       }
+      return n;
     },
     describe() {
-      if (this.ring) this.stats = this.ring.takeStats();
+      if (this.ring) this.stats = { ...this.stats, ...this.ring.takeStats() };
       const out = { mode: this.mode, state: this.ctx ? this.ctx.state : 'none',
                     sampleRate: this.ctx ? this.ctx.sampleRate : 0, error: this.error,
-                    underruns: this.stats.underruns, peak: this.stats.peak };
+                    underruns: this.stats.underruns, peak: this.stats.peak,
+                    blocks: this.stats.blocks, lost: this.stats.lost, notices: this.stats.notices };
       this.stats.peak = 0;
       return out;
     },
 
-    // Called from the first touchend, click or key: browsers let sound start only then.
-    start() {
-      if (this.ctx) {
-        // iOS may also leave it 'interrupted' after a call or another app's sound.
-        if (this.ctx.state !== 'running' && this.ctx.state !== 'closed' && !document.hidden) {
-          this.ctx.resume();
-        }
-        return;
-      }
-      const Ctx = window.AudioContext || window.webkitAudioContext;
-      if (!Ctx) { this.error = 'no Web Audio'; return; }
-      try {
-        this.ctx = new Ctx({ sampleRate: 48000, latencyHint: 'interactive' });
-      } catch (e) {
-        this.ctx = new Ctx();  // older engines take no options; the ring resamples
-      }
-      this.ctx.resume();
-      this.connect().catch((e) => { this.error = String(e); });
+    // As the page loads: the context (suspended until a gesture) and its node. Settles once
+    // the mode is known; the game starts only then (a run dependency), so that it sends its
+    // sound the right way from its first frame.
+    prepare() {
+      this.ready ??= this.connect().catch((e) => { this.error = String(e); this.mode = 'off'; });
+      return this.ready;
     },
 
     async connect() {
+      const Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) { this.error = 'no Web Audio'; return; }
+      try {
+        // The shortest buffer the device takes (0: as short as it goes; Chromium's
+        // 'interactive' is 10 ms here, against one 128-frame quantum): the mixer's quantum
+        // costs a few microseconds and the main thread no longer feeds it, so nothing is
+        // gained by a longer one but delay.
+        this.ctx = new Ctx({ sampleRate: 48000, latencyHint: 0 });
+      } catch (e) {
+        this.ctx = new Ctx();  // older engines take no options; the fallback's ring resamples
+      }
       const ctx = this.ctx;
-      // ?audio=processor tries the fallback where worklets would work.
+      ctx.addEventListener('statechange', () => {
+        if (ctx.state === 'running') this.resumeAskedMs = null;
+      });
+      // ?audio=processor tries the fallback where worklets would work. The worklet's mixer
+      // runs at 48 kHz only; a device the context could not be set to takes the fallback.
       const worklets = ctx.audioWorklet && typeof AudioWorkletNode === 'function' &&
-                       params.get('audio') !== 'processor';
+                       ctx.sampleRate === 48000 && params.get('audio') !== 'processor';
       if (worklets) {
         try {
-          await ctx.audioWorklet.addModule('nay_ring.js');
-          await ctx.audioWorklet.addModule('nay_worklet.js');
-          this.node = new AudioWorkletNode(ctx, 'nay-feed', {
-            numberOfInputs: 0, outputChannelCount: [2],
-            processorOptions: { ringFrames: RING_FRAMES },
+          const [module] = await Promise.all([
+            fetch('nay_mixer.wasm').then((r) => {
+              if (!r.ok) throw new Error(`nay_mixer.wasm: HTTP ${r.status}`);
+              return r.arrayBuffer();
+            }).then((bytes) => WebAssembly.compile(bytes)),
+            ctx.audioWorklet.addModule('nay_worklet.js'),
+          ]);
+          const node = new AudioWorkletNode(ctx, 'nay-mixer', {
+            numberOfInputs: 0, outputChannelCount: [2], processorOptions: { module },
           });
-          this.node.port.onmessage = (e) => {
-            this.stats = { underruns: e.data.underruns, peak: Math.max(this.stats.peak, e.data.peak) };
-          };
-          this.node.connect(ctx.destination);
+          // The processor says hello once its module runs, or fails (a browser that cannot
+          // hand a compiled module to the audio thread): then the fallback takes over.
+          // Silence for a while is taken as hello, for an engine that makes processors late.
+          let failed = null;
+          const alive = new Promise((ok) => {
+            node.port.onmessage = (e) => {
+              const m = e.data;
+              if (m.hello) ok();
+              if (m.notices) {
+                this.notices.push(m.notices);
+                this.stats.notices += m.notices.length >> 1;
+              }
+              if (m.stats) {
+                this.stats = { ...this.stats, ...m.stats, peak: Math.max(this.stats.peak, m.stats.peak) };
+              }
+            };
+            node.onprocessorerror = () => {
+              failed = 'the mixer did not start';
+              this.error = 'worklet: the mixer stopped';
+              ok();
+            };
+            setTimeout(ok, WORKLET_HELLO_MS);
+          });
+          await alive;
+          if (failed) throw new Error(failed);
+          node.connect(ctx.destination);
+          this.node = node;
           this.mode = 'worklet';
           return;
         } catch (e) {
@@ -142,17 +208,34 @@
       this.node = node;
       this.mode = 'processor';
     },
-  };
 
-  function startAudio() { audio.start(); }
+    // A gesture (browsers let sound start only on one) or the page shown again.
+    resume() {
+      const ctx = this.ctx;
+      // iOS may also leave it 'interrupted' after a call or another app's sound.
+      if (!ctx || ctx.state === 'running' || ctx.state === 'closed' || document.hidden) return;
+      this.resumeAskedMs = performance.now();
+      ctx.resume().catch((e) => { this.error = String(e); });
+    },
+    suspend() {
+      this.resumeAskedMs = null;
+      if (this.ctx && this.ctx.state !== 'closed') this.ctx.suspend();
+    },
+  };
+  audio.prepare();
+
+  let gestured = false;  // sound may start: a gesture came
+  function onGesture() {
+    gestured = true;
+    audio.resume();
+  }
   for (const type of ['touchend', 'click', 'keyup']) {
-    window.addEventListener(type, startAudio, { capture: true, passive: true });
+    window.addEventListener(type, onGesture, { capture: true, passive: true });
   }
 
   document.addEventListener('visibilitychange', () => {
     if (typeof Module._nay_set_hidden === 'function') Module._nay_set_hidden(document.hidden ? 1 : 0);
-    if (!audio.ctx) return;
-    if (document.hidden) audio.ctx.suspend(); else audio.ctx.resume();
+    if (document.hidden) audio.suspend(); else if (gestured) audio.resume();
   });
 
   // ---- House ads: the card over the page and the banner strip.
@@ -212,6 +295,11 @@
   window.nayHost = { present, audio, ads, openUrl, fail };
   window.Module = {
     arguments: args,
+    // The game starts once the sound's way is known (see audio.prepare).
+    preRun: [() => {
+      Module.addRunDependency('nay-audio');
+      audio.prepare().then(() => Module.removeRunDependency('nay-audio'));
+    }],
     canvas,
     setStatus: progress,
     printErr: (text) => console.warn(text),

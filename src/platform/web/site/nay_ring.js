@@ -1,5 +1,5 @@
-// The sound ring between the mixer (the page's main thread) and the audio callback.
-// Shared by the AudioWorklet and the ScriptProcessor fallback. Positions count 48 kHz frames
+// The sound ring between the mixer (the page's main thread) and the audio callback of the
+// ScriptProcessor fallback (with worklets, the mixer runs in the worklet and needs no ring). Positions count 48 kHz frames
 // from the start of the sound; the reader follows the device's clock, resampling linearly
 // when the device does not run at 48 kHz. Nothing here allocates after construction.
 'use strict';

@@ -1,25 +1,103 @@
-// The audio callback: an AudioWorklet that plays what the main thread mixed into its ring.
-// It never allocates, locks or waits: chunks arrive as messages between callbacks.
+// The audio thread's side of the browser build: the game's mixer (nay_mixer.wasm, compiled on
+// the page and handed over in the processor's options) with its own copy of the sample bank.
+// The page posts each frame's sound commands; this mixes every render quantum here, so a busy
+// main thread never silences what is playing. process() allocates nothing and never waits:
+// messages (the bank once, then the frames' commands) are taken between callbacks, and the
+// end notices go back to the page in answer to them.
 'use strict';
 
-class NayFeed extends AudioWorkletProcessor {
+// The module needs nothing from its host but a way to stop; each import is stood in for.
+function mixerImports(module) {
+  const imports = {};
+  for (const { module: from, name, kind } of WebAssembly.Module.imports(module)) {
+    if (kind !== 'function') continue;
+    imports[from] ??= {};
+    imports[from][name] = name === 'proc_exit' || name === 'abort'
+      ? () => { throw new Error(`nay mixer: ${name}`); }
+      : () => 0;
+  }
+  return imports;
+}
+
+const RECORD_WORDS = 6;  // as kRecordWords in core/command_wire.h
+const STATS_EVERY = 30;  // batches between reports of the level
+const MOST_FRAMES = 256; // the longest quantum the module mixes in one call
+
+class NayMixer extends AudioWorkletProcessor {
   constructor(options) {
     super();
-    this.ring = new NayRing(options.processorOptions.ringFrames, sampleRate);
-    this.chunks = 0;
-    // Between callbacks: the mixed chunk goes into the ring, and about twice a second the
-    // page hears how the sound is going.
-    this.port.onmessage = (e) => {
-      this.ring.push(e.data);
-      if (++this.chunks % 30 === 0) this.port.postMessage(this.ring.takeStats());
-    };
+    const given = options.processorOptions.module;
+    const module = given instanceof WebAssembly.Module ? given : new WebAssembly.Module(given);
+    this.x = new WebAssembly.Instance(module, mixerImports(module)).exports;
+    if (this.x._initialize) this.x._initialize();
+    // The page waits for this before it sends its sound here rather than to the fallback.
+    this.port.postMessage({ hello: true });
+    this.ready = false;
+    this.blocks = 0;   // render quanta played
+    this.batches = 0;  // frames of commands taken
+    this.heap = null;
+    this.views(128);
+    this.port.onmessage = (e) => this.take(e.data);
+  }
+
+  // Views on the module's memory; made again only if it grew (at load) or the quantum changed.
+  views(frames) {
+    const x = this.x;
+    this.heap = x.memory.buffer;
+    this.frames = frames;
+    this.left = new Float32Array(this.heap, x.nay_mix_left(), frames);
+    this.right = new Float32Array(this.heap, x.nay_mix_right(), frames);
+    this.inboxRecords = x.nay_mix_inbox_commands();
+    this.inbox = new Uint32Array(this.heap, x.nay_mix_inbox(), this.inboxRecords * RECORD_WORDS);
+  }
+
+  take(msg) {
+    const x = this.x;
+    if (msg.sounds) {
+      // The bank, once: each sound's decoded 16-bit PCM, in SoundId order.
+      for (const s of msg.sounds) {
+        const at = x.nay_mix_sample(s.channels, s.frames);
+        if (at) new Int16Array(x.memory.buffer, at, s.channels * s.frames).set(s.data);
+      }
+      const sounds = x.nay_mix_start(64);
+      this.views(this.frames);
+      this.ready = true;
+      this.port.postMessage({ ready: sounds });
+      return;
+    }
+    if (!msg.records) return;
+    if (this.heap !== x.memory.buffer) this.views(this.frames);
+    const records = msg.records;
+    const total = records.length / RECORD_WORDS;
+    for (let done = 0; done < total; done += this.inboxRecords) {
+      const n = Math.min(this.inboxRecords, total - done);
+      this.inbox.set(records.subarray(done * RECORD_WORDS, (done + n) * RECORD_WORDS));
+      x.nay_mix_post(n);
+    }
+    const notices = x.nay_mix_notices();
+    const report = ++this.batches % STATS_EVERY === 0;
+    if (notices === 0 && !report) return;
+    const answer = {};
+    if (notices > 0) {
+      answer.notices = new Uint32Array(x.memory.buffer, x.nay_mix_notice_words(), notices * 2).slice();
+    }
+    if (report) {
+      answer.stats = { peak: x.nay_mix_take_peak(), blocks: this.blocks, lost: x.nay_mix_lost_commands() };
+    }
+    this.port.postMessage(answer, answer.notices ? [answer.notices.buffer] : []);
   }
 
   process(inputs, outputs) {
     const out = outputs[0];
-    this.ring.pull(out[0], out.length > 1 ? out[1] : out[0]);
+    const frames = out[0].length;
+    if (frames > MOST_FRAMES) return true;  // no engine has such quanta; silence, not garbage
+    if (this.heap !== this.x.memory.buffer || frames !== this.frames) this.views(frames);
+    this.x.nay_mix_render(frames);
+    out[0].set(this.left);
+    if (out.length > 1) out[1].set(this.right);
+    this.blocks++;
     return true;
   }
 }
 
-registerProcessor('nay-feed', NayFeed);
+registerProcessor('nay-mixer', NayMixer);

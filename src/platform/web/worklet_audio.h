@@ -1,0 +1,36 @@
+// The game's sound backend when the mixer runs in the audio worklet: each frame's commands
+// are packed and posted to it in one message, and the end notices it sends back feed the
+// game's "is playing" counts. Nothing is mixed on this thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio_backend.h"
+
+namespace web {
+
+class WorkletAudio final : public eng::AudioBackend {
+ public:
+  WorkletAudio();
+
+  void send(const eng::AudioCommand& cmd) override;
+  bool receive(eng::EndNotice& notice) override;
+
+  // A step went by while the device was not playing: the worklet's mixer moves on by
+  // `frames` after the step's commands, so that sounds end for the game as they would be heard.
+  void advance(int frames);
+  // Start of an animation frame: the notices the worklet has sent back so far.
+  void collect();
+  // End of an animation frame: posts what the steps sent (the worklet also answers with
+  // its notices, so this goes out every frame, empty or not).
+  void post();
+
+ private:
+  std::vector<std::uint32_t> records_;  // packed, as core/command_wire.h
+  std::vector<std::uint32_t> notices_;  // sound, epoch pairs
+  std::size_t nextNotice_ = 0;
+};
+
+}  // namespace web
