@@ -17,6 +17,7 @@ import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
+import { phoneScenario } from './e2e_phone.mjs';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
@@ -66,7 +67,7 @@ function findChromium() {
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
+  '.webmanifest': 'application/manifest+json', '.css': 'text/css',
 };
 
 function serve(root) {
@@ -427,6 +428,7 @@ async function main() {
     else console.log('     (no --nay: the trace is not compared with the headless runner\'s)');
     await chordScenario(context, base, opt, errors);
     await processorScenario(context, base, errors);
+    await phoneScenario({ context, base, errors, check, waitFor, shotsDir: opt.shots });
     await installScenario(context, base, errors);
     // The fallback announces itself as deprecated; nothing else may go wrong.
     check('the pages raised no errors', errors.length === 0, errors.slice(0, 3).join(' | '));

@@ -151,7 +151,16 @@
     }
   }
 
+  // The insets may change without a resize (after a turn has been laid out, or as browser
+  // bars come and go): they are looked at every frame.
+  let insetsWere = '';
   function watch() {
+    const s = getComputedStyle(probe);
+    const insets = `${s.paddingTop} ${s.paddingRight} ${s.paddingBottom} ${s.paddingLeft}`;
+    if (insets !== insetsWere) {
+      insetsWere = insets;
+      layout();
+    }
     updateWakeLock();
     window.requestAnimationFrame(watch);
   }
