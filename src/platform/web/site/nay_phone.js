@@ -42,6 +42,11 @@
     hint: false,
   };
 
+  // The game has drawn its first frame and has not failed.
+  function running() {
+    return Boolean(window.nay && window.nay.frames > 0 && !window.nay.failed);
+  }
+
   // The scene's box when fitted into `box`, centred (as the canvas's object-fit: contain).
   function fit(box) {
     const scale = Math.max(0, Math.min(box.width / SCENE_W, box.height / SCENE_H));
@@ -96,7 +101,8 @@
     // Landscape on a phone: the scene would be far smaller than upright, and the banner would
     // crowd it. A wide window on a computer (fine pointer) or a tablet that gains little from
     // turning plays as it is.
-    const coarse = window.matchMedia('(pointer: coarse)').matches;
+    // Only over the running game: the loader's progress and any failure stay readable.
+    const coarse = window.matchMedia('(pointer: coarse)').matches && running();
     const upright = fit({ left: 0, top: 0, width: layer.height, height: layer.width });
     state.hint = coarse && layer.width > layer.height &&
                  upright.scale >= TURN_GAIN * fit(layer).scale;
@@ -121,8 +127,7 @@
 
   // -1 until the game has drawn its first frame (its exports are not callable before).
   function titleUp() {
-    if (!window.nay || !(window.nay.frames > 0)) return -1;
-    return window.Module._nay_title_up();
+    return running() ? window.Module._nay_title_up() : -1;
   }
 
   function updateWakeLock() {
@@ -152,13 +157,14 @@
   }
 
   // The insets may change without a resize (after a turn has been laid out, or as browser
-  // bars come and go): they are looked at every frame.
-  let insetsWere = '';
+  // bars come and go): they are looked at every frame, as is the game's start.
+  let insetsWere = '', runningWas = false;
   function watch() {
     const s = getComputedStyle(probe);
     const insets = `${s.paddingTop} ${s.paddingRight} ${s.paddingBottom} ${s.paddingLeft}`;
-    if (insets !== insetsWere) {
+    if (insets !== insetsWere || running() !== runningWas) {
       insetsWere = insets;
+      runningWas = running();
       layout();
     }
     updateWakeLock();
