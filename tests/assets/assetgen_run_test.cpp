@@ -68,7 +68,9 @@ TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
   for (const auto& n : pictures) {
     EXPECT_TRUE(same((out / "pictures" / (n + ".png")).string(), asset_test::picturePath(n))) << n;
   }
-  EXPECT_TRUE(same((out / "icon.png").string(), asset_test::kAssetDir + "/icon.png"));
+  for (const char* icon : {"icon.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png"}) {
+    EXPECT_TRUE(same((out / icon).string(), asset_test::kAssetDir + "/" + icon)) << icon;
+  }
   // Only what was asked for was written.
   EXPECT_FALSE(fs::exists(out / "sounds" / "snd_b1.wav"));
 }

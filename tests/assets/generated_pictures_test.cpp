@@ -2,6 +2,9 @@
 // pictures whose content the game relies on show what they must.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -48,11 +51,55 @@ TEST(GeneratedPictures, EveryCataloguePictureIsAStripOfItsFrames) {
   }
 }
 
-TEST(GeneratedPictures, AppIconIsA256Square) {
-  const auto size = asset_test::pngSize(asset_test::readBytes(asset_test::kAssetDir + "/icon.png"));
-  ASSERT_TRUE(size.has_value());
-  EXPECT_EQ(size->width, 256u);
-  EXPECT_EQ(size->height, 256u);
+struct IconCase {
+  const char* file;
+  int size;
+  bool maskable;
+};
+// The window's icon, the sizes a phone's home screen and install prompt ask for, and the
+// maskable one; the page's manifest names them.
+constexpr IconCase kIcons[] = {{"icon.png", 256, false},
+                               {"icon-192.png", 192, false},
+                               {"icon-512.png", 512, false},
+                               {"icon-maskable-512.png", 512, true}};
+
+TEST(GeneratedPictures, AppIconsComeInEverySizeThePagesAndTheWindowNeed) {
+  for (const IconCase& c : kIcons) {
+    SCOPED_TRACE(c.file);
+    render::Image icon;
+    std::string error;
+    ASSERT_TRUE(render::readPng(asset_test::kAssetDir + "/" + c.file, &icon, &error)) << error;
+    EXPECT_EQ(icon.width, c.size);
+    EXPECT_EQ(icon.height, c.size);
+    // A plain icon has its own rounded corners; a maskable one runs to the edges, since the
+    // launcher cuts the shape.
+    EXPECT_EQ(icon.pixel(0, 0)[3], c.maskable ? 255 : 0);
+  }
+}
+
+// A launcher may cut the maskable icon down to the circle of 80 % of its side: outside that
+// circle there is only the background, a vertical gradient (one colour along each row), and
+// inside it the art.
+TEST(GeneratedPictures, TheMaskableIconKeepsItsArtInsideTheSafeCircle) {
+  render::Image icon;
+  std::string error;
+  ASSERT_TRUE(render::readPng(asset_test::kAssetDir + "/icon-maskable-512.png", &icon, &error))
+      << error;
+  const double c = icon.width / 2.0, safe = 0.4 * icon.width;
+  int artPixels = 0, strayPixels = 0;
+  for (int y = 0; y < icon.height; ++y) {
+    const std::uint8_t* edge = icon.pixel(0, y);
+    for (int x = 0; x < icon.width; ++x) {
+      const std::uint8_t* p = icon.pixel(x, y);
+      int diff = std::abs(p[3] - 255);
+      for (int k = 0; k < 3; ++k) diff = std::max(diff, std::abs(p[k] - edge[k]));
+      const double r = std::hypot(x + 0.5 - c, y + 0.5 - c);
+      if (r > safe && diff > 2) ++strayPixels;
+      if (r <= safe && diff > 40) ++artPixels;
+    }
+  }
+  EXPECT_EQ(strayPixels, 0);
+  EXPECT_GT(artPixels, icon.width * icon.width / 50);  // the nay and its name are there
 }
 
 // A decoded picture strip, read through the game's own decoder (which must accept it).

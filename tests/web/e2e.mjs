@@ -18,6 +18,7 @@ import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import { audioChecks } from './e2e_audio.mjs';
+import { phoneScenario } from './e2e_phone.mjs';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
@@ -67,7 +68,7 @@ function findChromium() {
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
+  '.webmanifest': 'application/manifest+json', '.css': 'text/css',
 };
 
 function serve(root) {
@@ -429,6 +430,7 @@ async function main() {
     await chordScenario(context, base, opt, errors);
     await audioChecks({ context, base, errors, check, assets: opt.assets });
     await processorScenario(context, base, errors);
+    await phoneScenario({ context, base, errors, check, waitFor, shotsDir: opt.shots });
     await installScenario(context, base, errors);
     // The fallback announces itself as deprecated; nothing else may go wrong.
     check('the pages raised no errors', errors.length === 0, errors.slice(0, 3).join(' | '));

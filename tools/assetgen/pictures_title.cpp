@@ -205,11 +205,24 @@ Painter siblingPainter(const Sibling& s, void (*paint)(cairo_t*, const Frame&, c
 
 }  // namespace
 
-void paintAppIcon(cairo_t* cr, const Frame& f) {
+void paintAppIcon(cairo_t* cr, const Frame& f, bool maskable) {
   const double w = f.width;
-  draw::roundedRect(cr, 0.0, 0.0, w, w, w * 0.2);
+  if (maskable) {
+    cairo_rectangle(cr, 0.0, 0.0, w, w);  // the launcher cuts the shape
+  } else {
+    draw::roundedRect(cr, 0.0, 0.0, w, w, w * 0.2);
+  }
   draw::setVerticalGradient(cr, 0.0, w, rgb(0x4a2c18), rgb(0x170c06));
   cairo_fill(cr);
+  cairo_save(cr);
+  if (maskable) {
+    // The art reaches 0.53 of the side from the centre (the glow's rim); shrunk about the
+    // centre, it keeps inside the safe circle with a little to spare.
+    const double k = kMaskableSafeShare / 2.0 / 0.54;
+    cairo_translate(cr, w / 2.0, w / 2.0);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -w / 2.0, -w / 2.0);
+  }
   draw::glow(cr, w / 2.0, w * 0.45, w * 0.48, draw::withAlpha(draw::kGlow, 0.45));
   cairo_save(cr);
   cairo_translate(cr, w / 2.0, w / 2.0);
@@ -228,6 +241,7 @@ void paintAppIcon(cairo_t* cr, const Frame& f) {
   // The instrument's name in Naskh, in the corner the slanted nay leaves free.
   draw::shapedText(cr, "\xd9\x86\xd8\xa7\xd9\x8a", w * 0.3, w * 0.27,
                    {"Noto Naskh Arabic", w * 0.25, true}, w * 0.4, draw::kGlow);  // ناي
+  cairo_restore(cr);
 }
 
 PictureGroup titlePictures() {

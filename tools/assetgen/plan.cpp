@@ -113,8 +113,13 @@ class Planner {
   void planIcon() {
     planned_.insert(kIconName);
     if (!wanted(kIconName)) return;
-    addPicture("pictures/icon", kIconName, {kIconSize, kIconSize, 1}, paintAppIcon,
-               outDir_ + "/icon.png");
+    for (const AppIcon& icon : kAppIcons) {
+      const bool maskable = icon.maskable;
+      addPicture(
+          "pictures/icon", icon.file, {icon.size, icon.size, 1},
+          [maskable](cairo_t* cr, const Frame& f) { paintAppIcon(cr, f, maskable); },
+          outDir_ + "/" + icon.file);
+    }
   }
 
   void addPicture(const std::string& group, const std::string& name, StripSize size, Painter paint,

@@ -16,8 +16,8 @@ struct Plan {
 
 inline constexpr const char* kIconName = "icon";
 
-// One job per catalogue picture and sound, plus the app icon, writing under `outDir`
-// (pictures/<name>.png, sounds/<name>.wav, icon.png). A catalogue entry without a recipe, or a
+// One job per catalogue picture and sound, plus the app icons (all under the name "icon"),
+// writing under `outDir` (pictures/<name>.png, sounds/<name>.wav, icon*.png). A catalogue entry without a recipe, or a
 // name twice among the recipes, is a problem. With `only` non-empty, just those names are
 // planned, and a name that is neither in the catalogue nor the icon is a problem.
 Plan makePlan(const std::string& outDir, const std::vector<std::string>& only);

@@ -65,8 +65,20 @@ SoundGroup musicSounds();
 std::vector<PictureGroup> allPictureGroups();
 std::vector<SoundGroup> allSoundGroups();
 
-// The app icon, which is not part of the catalogue.
-inline constexpr int kIconSize = 256;
-void paintAppIcon(cairo_t* cr, const Frame& frame);
+// The app icons, which are not part of the catalogue: the window's 256 px one, the sizes a
+// phone's home screen and install prompt ask for, and a maskable one for launchers that cut
+// their own shape (circle, squircle): its background runs to the edges and its art keeps
+// within the central circle of kMaskableSafeShare of the side.
+struct AppIcon {
+  const char* file;  // under the output folder
+  int size;
+  bool maskable;
+};
+inline constexpr AppIcon kAppIcons[] = {{"icon.png", 256, false},
+                                        {"icon-192.png", 192, false},
+                                        {"icon-512.png", 512, false},
+                                        {"icon-maskable-512.png", 512, true}};
+inline constexpr double kMaskableSafeShare = 0.8;
+void paintAppIcon(cairo_t* cr, const Frame& frame, bool maskable);
 
 }  // namespace assetgen

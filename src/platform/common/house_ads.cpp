@@ -46,4 +46,12 @@ void HouseAds::moveBanner(double x, double y) {
   banner_.y = y;
 }
 
+void HouseAds::keepBannerPlaced(const LayerSize& was, const LayerSize& now) {
+  if (!banner_.shown || was.w <= 0 || was.h <= 0) return;
+  const double fromCentre = banner_.x + banner_.w / 2 - was.w / 2;
+  const double fromBottom = was.h - (banner_.y + banner_.h);
+  banner_.x = now.w / 2 + fromCentre - banner_.w / 2;
+  banner_.y = now.h - fromBottom - banner_.h;
+}
+
 }  // namespace common

@@ -21,6 +21,12 @@ struct BannerRect {
   double x = 0, y = 0, w = 0, h = 0;  // logical pixels of the window or page
 };
 
+// The size of what the banner is drawn on (the window, or the page's safe area).
+struct LayerSize {
+  double w = 0, h = 0;
+  bool operator==(const LayerSize&) const = default;
+};
+
 class HouseAds final : public eng::AdExtension {
  public:
   static constexpr double kFillMs = 1500;  // from a load request to "Ready"
@@ -42,6 +48,11 @@ class HouseAds final : public eng::AdExtension {
   bool cardShown() const { return cardShown_; }
   void closeCard() { cardShown_ = false; }
   const BannerRect& banner() const { return banner_; }
+  // The layer changed size from `was` to `now` (a rotation, a resized window): the banner
+  // keeps its distance from the bottom edge and from the centre line, as a banner anchored at
+  // the bottom does, instead of staying where it was (off screen after a rotation). Nothing
+  // moves while `was` has no area (the layer had not been measured).
+  void keepBannerPlaced(const LayerSize& was, const LayerSize& now);
 
  private:
   bool ready() const { return loading_ && clockMs_() >= readyAt_; }

@@ -65,6 +65,12 @@ EMSCRIPTEN_KEEPALIVE void nay_close_card() {
   if (page().app) page().app->closeCard();
 }
 
+// 1 while the title screen is up (an O_play exists), 0 on the playing screen, -1 before the
+// game runs: the page holds a screen wake lock only while playing.
+EMSCRIPTEN_KEEPALIVE int nay_title_up() {
+  return page().app ? (page().app->titleUp() ? 1 : 0) : -1;
+}
+
 // The page's visibility changed.
 EMSCRIPTEN_KEEPALIVE void nay_set_hidden(int hidden) {
   if (page().app) page().app->setHidden(hidden != 0);

@@ -4,6 +4,7 @@
 
 #include "assets/catalog.h"
 #include "platform/web/host.h"
+#include "platform/web/phone_page.h"
 
 namespace web {
 namespace {
@@ -29,6 +30,10 @@ WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
   renderer_.setBackground(game::pictureTable().find(assets::kBackgroundPicture));
   renderer_.setFont(game::pictureTable().find(assets::kFontPicture));
   framebuffer_.assign(assets::kSceneWidth, assets::kSceneHeight, 0, 0, 0, 255);
+  if (const render::BankPicture* bg =
+          pictures.find(game::pictureTable().find(assets::kBackgroundPicture))) {
+    phone::setBackdrop(backdropOf(bg->frame(0), bg->frameWidth, bg->frameHeight, bg->rowBytes()));
+  }
   if (host::touchDevice()) touches_.setTouchDevice();
   game::GameServices services;
   if (inWorklet_) host::audioShareSamples(samples);
@@ -45,6 +50,7 @@ void WebApp::animationFrame(double nowMs) {
     clock_.restart(nowMs);
     started_ = true;
   }
+  followLayer();
   const int steps = held_ ? 0 : clock_.due(nowMs);
   if (inWorklet_) {
     audioRunning_ = host::audioRunning();
@@ -120,6 +126,19 @@ void WebApp::present() {
     shownBanner_ = b;
     adsDirty_ = false;
   }
+}
+
+// A turn or a resize of the page: the banner goes with the layer, as the game placed it.
+// Measured before the steps, so that a step that places the banner sees the same layer.
+void WebApp::followLayer() {
+  const common::LayerSize now = phone::interfaceLayer();
+  if (now == layer_) return;
+  ads_.keepBannerPlaced(layer_, now);
+  layer_ = now;
+}
+
+bool WebApp::titleUp() const {
+  return game_->engine().scene().exists(assets::id(assets::Obj::O_play));
 }
 
 void WebApp::closeCard() {

@@ -45,6 +45,8 @@ class WebApp {
   // While held, no step runs (the sound goes on): a test lands several fingers, which the
   // browser hands over one event each, and lets them all fall into the next step.
   void holdSteps(bool held);
+  // The title screen is up (the page holds no screen wake lock there).
+  bool titleUp() const;
   // Dumps every instance and the globals into the trace after the next step.
   void dumpNextStep() { dumpNext_ = true; }
   // The trace lines recorded since the last call (JSON Lines).
@@ -54,6 +56,7 @@ class WebApp {
   void step();
   void feedAudio();
   void present();
+  void followLayer();
 
   std::set<std::int64_t> dumps_;
   const bool inWorklet_;  // the mixer is the worklet's; mixer_ is then unused
@@ -71,6 +74,7 @@ class WebApp {
   AudioFeed feed_{0, 0};
   std::vector<float> mixBuffer_;
   common::BannerRect shownBanner_;  // as the page last drew it
+  common::LayerSize layer_;         // the interface layer as last measured
   bool audioRunning_ = false;
   bool cardWasShown_ = false;
   bool adsDirty_ = true;

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/web/host.h"
+#include "platform/web/phone_page.h"
 
 namespace web {
 
@@ -18,10 +19,10 @@ void WebPlatform::openUrl(const std::string& url) {
   host::openUrl(url);
 }
 double WebPlatform::interfaceWidth() const {
-  return host::viewportWidth();
+  return phone::interfaceLayer().w;
 }
 double WebPlatform::displayHeight() const {
-  return host::viewportHeight();
+  return phone::interfaceLayer().h;
 }
 
 }  // namespace web

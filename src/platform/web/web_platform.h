@@ -1,5 +1,6 @@
 // The browser's platform services: the page's millisecond clock, navigator.onLine as the
-// network test, store links in a new tab, and the viewport's size for the banner.
+// network test, store links in a new tab, and the page's safe area (the viewport less its insets)
+// as the interface layer the banner is placed in.
 #pragma once
 
 #include <string>

@@ -240,7 +240,6 @@
 
   // ---- House ads: the card over the page and the banner strip.
   const card = byId('ad-card');
-  const banner = byId('ad-banner');
   byId('ad-close').addEventListener('click', () => Module._nay_close_card());
   // A finger on the card must not reach the canvas below, nor make up a click elsewhere.
   card.addEventListener('touchend', (e) => {
@@ -249,10 +248,7 @@
   const ads = {
     show(cardShown, bannerShown, x, y, w, h) {
       card.hidden = !cardShown;
-      banner.hidden = !bannerShown;
-      if (bannerShown) {
-        Object.assign(banner.style, { left: x + 'px', top: y + 'px', width: w + 'px', height: h + 'px' });
-      }
+      window.nayPhone.placeBanner(bannerShown, x, y, w, h);  // in the safe area, clear of the scene
     },
   };
 
