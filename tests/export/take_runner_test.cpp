@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +176,14 @@ class TakeRunner : public ::testing::Test {
       tempo |= e.status == 0xFF && e.meta == 0x51 && e.tick == 0 &&
                e.data == std::vector<std::uint8_t>{0x07, 0xA1, 0x20};
     EXPECT_TRUE(tempo) << "120 bpm at the start";
+    // Each nay's track sets every member channel to the flute before its first note.
+    for (int row = 1; row <= 4; ++row) {
+      std::set<int> flute;
+      for (const midi_test::Event& e : f.tracks[static_cast<std::size_t>(row)].events)
+        if (e.kind() == 0xC0 && e.tick == 0 && e.data[0] == 77) flute.insert(e.channel());
+      EXPECT_EQ(flute.size(), 15u) << "track " << row;
+      EXPECT_EQ(flute.count(0), 0u) << "channel 1 is the manager's";
+    }
     for (const midi_test::Track& t : f.tracks) {
       ASSERT_FALSE(t.events.empty());
       EXPECT_EQ(t.events.back().tick, endK * 16) << "every track lasts the take: " << t.name();
@@ -327,6 +336,19 @@ TEST_F(TakeRunner, NoTakeHeldIsRefusedAfterTheOtherOutputs) {
     EXPECT_FALSE(fs::exists(path("x.wav")));
     EXPECT_FALSE(fs::exists(path("x.mid")));
   }
+}
+
+// A take file that cannot be written is a message naming it and exit 1; the other outputs
+// are still there.
+TEST_F(TakeRunner, UnwritableTakeFileIsAMessage) {
+  long playAt = 0;
+  std::string err;
+  const std::string bad = path("no/such/folder/take.mid");
+  EXPECT_EQ(run(takeScript({}, 6, &playAt),
+                "--frames 200 --wav " + path("all.wav") + " --take-midi " + bad, &err),
+            1);
+  EXPECT_NE(err.find(bad), std::string::npos) << err;
+  EXPECT_EQ(wavOf(path("all.wav")).frames, 200 * kSamplesPerFrame);
 }
 
 }  // namespace
