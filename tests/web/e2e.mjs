@@ -19,6 +19,7 @@ import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import { audioChecks } from './e2e_audio.mjs';
 import { phoneScenario } from './e2e_phone.mjs';
+import { exportScenario } from './export_scenario.mjs';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
@@ -432,6 +433,7 @@ async function main() {
     await processorScenario(context, base, errors);
     await phoneScenario({ context, base, errors, check, waitFor, shotsDir: opt.shots });
     await installScenario(context, base, errors);
+    await exportScenario(context, base, errors, { openPage, tapPlay, check, waitFor });
     // The fallback announces itself as deprecated; nothing else may go wrong.
     check('the pages raised no errors', errors.length === 0, errors.slice(0, 3).join(' | '));
   } finally {

@@ -40,6 +40,8 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
       if (!value(&out->trace)) return false;
     } else if (opt == "--wav") {
       if (!value(&out->wav)) return false;
+    } else if (opt == "--take-wav" || opt == "--take-midi") {
+      if (!value(opt == "--take-wav" ? &out->takeWav : &out->takeMidi)) return false;
     } else if (opt == "--assets") {
       if (!value(&out->assets)) return false;
     } else if (opt == "--frames") {

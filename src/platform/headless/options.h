@@ -13,6 +13,7 @@ struct Options {
   std::int64_t frames = -1;  // -1: one second past the script's last frame
   std::string trace;
   std::string wav;
+  std::string takeWav, takeMidi;  // the take held after the last frame
   std::vector<std::pair<std::int64_t, std::string>> shots;
   std::vector<std::int64_t> dumps;
   std::uint64_t seed = 1;

@@ -14,6 +14,7 @@
 #include "platform/headless/options.h"
 #include "platform/headless/script.h"
 #include "platform/headless/scripted_ads.h"
+#include "platform/headless/take_outputs.h"
 #include "render/picture_bank.h"
 #include "render/png.h"
 #include "render/renderer.h"
@@ -167,7 +168,7 @@ int runHeadless(int argc, const char* const* argv) {
     std::cerr << error << "\n";
     return 1;
   }
-  return 0;
+  return writeTakeOutputs(opt, game.engine(), samples);
 }
 
 }  // namespace headless

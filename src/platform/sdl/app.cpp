@@ -35,6 +35,7 @@ App::App(const WindowOptions& options, Window& window, const audio::SampleBank& 
       trace_(trace),
       renderer_(pictures, game::pictureTable()),
       router_(latch_, ads_),
+      takeSaver_(samples),
       dumps_(options.dumps.begin(), options.dumps.end()),
       audioClock_(audioClock) {
   renderer_.setBackground(game::pictureTable().find(assets::kBackgroundPicture));
@@ -143,6 +144,10 @@ void App::handle(const SDL_Event& e) {
       if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.key.repeat == 0) {
         window_.toggleFullscreen();
       }
+      if (e.key.keysym.sym == SDLK_s && (e.key.keysym.mod & KMOD_CTRL) != 0 && e.key.repeat == 0) {
+        takeSaver_.save(game_->engine());
+        clock_.restart(nowMs());  // the time spent writing is not caught up
+      }
       break;
     default:
       break;
@@ -208,6 +213,7 @@ void App::step() {
                  static_cast<unsigned long long>(mix_.framesOut()));
   }
   renderer_.render(drawList_, framebuffer_);
+  takeSaver_.paint(framebuffer_);
   window_.present(framebuffer_, ads_);
   cardShown_.store(ads_.cardShown());
   ++frame_;

@@ -20,6 +20,7 @@
 #include "platform/sdl/latency_book.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/step_clock.h"
+#include "platform/sdl/take_saver.h"
 #include "platform/sdl/touch_latch.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_options.h"
@@ -65,6 +66,7 @@ class App {
   TouchLatch latch_;
   InputRouter router_;
   LatencyBook latency_;
+  TakeSaver takeSaver_;
   StepClock clock_;
   std::set<std::int64_t> dumps_;
   std::FILE* audioClock_;

@@ -11,6 +11,7 @@
 
 #include "audio/sample_bank.h"
 #include "platform/web/core/web_options.h"
+#include "platform/web/export_api.h"
 #include "platform/web/host.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_input.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
 
   p.app = std::make_unique<web::WebApp>(options, p.samples, p.pictures);
   web::listenForInput(*p.app);
+  web::offerTakeExport(p.app->engine(), p.samples);
   emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
   return 0;
 }

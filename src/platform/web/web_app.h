@@ -51,6 +51,7 @@ class WebApp {
   void dumpNextStep() { dumpNext_ = true; }
   // The trace lines recorded since the last call (JSON Lines).
   std::string takeTrace() { return trace_.take(); }
+  eng::Engine& engine() { return game_->engine(); }
 
  private:
   void step();

@@ -1,0 +1,35 @@
+// Ctrl+S in the window: the take held at that moment goes into the user's music folder (a
+// folder Nay in it) as a WAV and a MIDI file under a new timestamped name, and a notice over
+// the scene says for a few seconds where they went, or that there is no take yet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audio/sample_bank.h"
+#include "engine/engine.h"
+#include "render/image.h"
+
+namespace sdl {
+
+class TakeSaver {
+ public:
+  static constexpr int kNoticeFrames = 240;  // 4 s
+
+  explicit TakeSaver(const audio::SampleBank& samples) : samples_(samples) {}
+
+  // Writes the take of `engine` now; the notice tells how it went. Returns the notice's lines.
+  const std::vector<std::string>& save(eng::Engine& engine);
+  // Draws the notice, while it lasts, over the scene's framebuffer; one call per frame.
+  void paint(render::Image& frame);
+
+  // The notice's lines for a take written to `wav` and `midi` (or for `error`, or none).
+  static std::vector<std::string> noticeFor(const std::string& wav, const std::string& home);
+
+ private:
+  const audio::SampleBank& samples_;
+  std::vector<std::string> lines_;
+  int framesLeft_ = 0;
+};
+
+}  // namespace sdl
