@@ -64,9 +64,9 @@ TEST_F(MixerVoices, MonoGoesToBothChannelsStereoAsItIs) {
   std::vector<float> out = render(m, 10);
   EXPECT_EQ(out[0], expectedOut(8192));
   EXPECT_EQ(out[1], expectedOut(8192));
-  m.send(audio_test::stopAllCmd());
-  m.send(playCmd(stereo_));
-  out = render(m, 10);
+  Mixer n(bank_);
+  n.send(playCmd(stereo_));
+  out = render(n, 10);
   EXPECT_EQ(out[0], expectedOut(1000));
   EXPECT_EQ(out[1], expectedOut(-3000));
 }
@@ -79,8 +79,13 @@ TEST_F(MixerVoices, LoopWrapsSeamlesslyAndNeverEnds) {
     const int block = 37 + call % 5 * 20;  // block edges fall everywhere in the loop
     const std::vector<float> out = render(m, block);
     for (int i = 0; i < block; ++i, ++frame) {
-      ASSERT_EQ(out[2 * static_cast<std::size_t>(i)], expectedOut(8 * (frame % 100 + 1)))
-          << "frame " << frame;
+      const float got = out[2 * static_cast<std::size_t>(i)];
+      const float want = expectedOut(8 * (frame % 100 + 1));
+      if (frame < audio::kFadeFrames) {  // the loop starts mid-waveform, so it fades in
+        ASSERT_NEAR(got, want * audio::kFade.in[frame], 1e-7f) << "frame " << frame;
+      } else {
+        ASSERT_EQ(got, want) << "frame " << frame;
+      }
     }
   }
   m.advance(48000 * 60);
@@ -97,14 +102,18 @@ TEST_F(MixerVoices, StopAndStopAllSendNoNotice) {
   EXPECT_EQ(m.voicesOf(once_), 2);
 
   m.send(audio_test::stopCmd(once_));
-  std::vector<float> out = render(m, 10);
+  render(m, audio::kFadeFrames);  // the stopped voices fade out
   EXPECT_EQ(m.voicesOf(once_), 0);
   EXPECT_EQ(m.voicesOf(ramp_), 1);
-  EXPECT_EQ(out[0], expectedOut(8 * 11)) << "only the loop is left";
+  std::vector<float> out = render(m, 10);
+  EXPECT_EQ(out[0], expectedOut(8 * ((10 + audio::kFadeFrames) % 100 + 1)))
+      << "only the loop is left";
 
   m.send(audio_test::stopAllCmd());
-  out = render(m, 10);
+  render(m, audio::kFadeFrames);
   EXPECT_EQ(m.activeVoices(), 0);
+  EXPECT_EQ(m.fadingTails(), 0);
+  out = render(m, 10);
   for (float x : out) ASSERT_EQ(x, 0.0f);
   render(m, 2000);
   EXPECT_TRUE(drain(m).empty());
