@@ -1,5 +1,7 @@
 #include "pads/pad.h"
 
+#include <algorithm>
+
 #include "ads/gate.h"
 #include "engine/canvas.h"
 #include "engine/var_sink.h"
@@ -16,10 +18,13 @@ constexpr int kReleaseFadeMs = 500;
 
 }  // namespace
 
-Pad& pad(eng::Engine& e, int index) { return *firstAs<Pad>(e, padType(index)); }
+Pad& pad(eng::Engine& e, int index) {
+  return *firstAs<Pad>(e, padType(index));
+}
 
 void setAllPadsClickable(eng::Engine& e, int clickable) {
-  for (int p = 0; p < kPads; ++p) each<Pad>(e, padType(p), [&](Pad& pd) { pd.clickable = clickable; });
+  for (int p = 0; p < kPads; ++p)
+    each<Pad>(e, padType(p), [&](Pad& pd) { pd.clickable = clickable; });
 }
 
 void setNayScale(eng::Engine& e, int row, double xscale, double yscale) {
@@ -42,17 +47,27 @@ void Pad::onStep() {
   if (padColumn(index_) != 0 || !alive()) return;
   const int row = padRow(index_);
   int held = 0;
-  for (int c = 0; c < kColumns; ++c) each<Pad>(E(), padType(row * kColumns + c), [&](Pad& p) { held += p.latch.clicked; });
+  for (int c = 0; c < kColumns; ++c)
+    each<Pad>(E(), padType(row * kColumns + c), [&](Pad& p) { held += p.latch.clicked; });
   if (held == 0) onUser(kRowReset);
 }
 
 void Pad::onUser(int n) {
   switch (n) {
-    case kRing: ring(); break;
-    case kPress: press(); break;
-    case kRelease: release(); break;
-    case kRowReset: rowReset(); break;
-    default: break;
+    case kRing:
+      ring();
+      break;
+    case kPress:
+      press();
+      break;
+    case kRelease:
+      release();
+      break;
+    case kRowReset:
+      rowReset();
+      break;
+    default:
+      break;
   }
 }
 
@@ -76,8 +91,9 @@ void Pad::release() {
   rampGain(E(), padSound(index_), 0, kReleaseFadeMs);
   latch.clicked = 0;
   const int row = padRow(index_);
-  G().backsize(row) -= 1;
-  if (G().backsize(row) == 0) setNayScale(E(), row, 1, 1);
+  int& counter = G().backsize(row);
+  counter = std::max(counter - 1, 0);  // a pause rests the rows under pads still held
+  if (counter == 0) setNayScale(E(), row, 1, 1);
 }
 
 void Pad::onTimer(int timer) {
@@ -97,7 +113,9 @@ void Pad::holdTimer() {
   }
 }
 
-void Pad::ring() { E().effects().ring(x, y, 1, kPadRows[padRow(index_)].holdRing); }
+void Pad::ring() {
+  E().effects().ring(x, y, 1, kPadRows[padRow(index_)].holdRing);
+}
 
 // Brings the row's counter and nay back to rest once no pad of it is pressed, whatever
 // playback or the erase question left behind.
