@@ -53,6 +53,9 @@ struct Cut {
   std::vector<AudioCommand> cut;    // at cutFrame
   std::vector<AudioCommand> fresh;  // at cutFrame, after `cut`
   int cutFrame = 0;
+  // The new voice starts from silence with an attack of its own (a pad's breath), which is the
+  // sound's to shape, not the cut's: only the cut voices are held to the target then.
+  bool freshAttack = false;
 };
 
 // Renders the commands in blocks of kBlock, each command at the start of its frame's block.
@@ -138,7 +141,8 @@ std::vector<Cut> cuts() {
                    {{0, playCmd(b2, 1)}, {release, rampCmd(b2, 0.0f, 500)}},
                    {stopCmd(b2)},
                    {gainCmd(b2, 1.0f), playCmd(b2, 1)},
-                   release + atMs(20 * i)});
+                   release + atMs(20 * i),
+                   true});
   }
   return out;
 }
@@ -171,11 +175,14 @@ void print(const std::string& name, const Measured& m) {
 }
 
 TEST(MixerCuts, NoCutBurstsOverTheSoundAroundIt) {
+  ASSERT_GT(gameSounds().size(), 0);
   for (const Cut& c : cuts()) {
     const Measured m = measure(c);
     print(c.name, m);
     EXPECT_LE(m.cutOnly.overDb(), kTargetDb) << c.name;
-    EXPECT_LE(m.whole.overDb(), kTargetDb) << c.name;
+    if (!c.freshAttack) {
+      EXPECT_LE(m.whole.overDb(), kTargetDb) << c.name;
+    }
   }
   const Cut s = steal();
   const Measured m = measure(s, Mixer::kMinVoices);
@@ -186,6 +193,7 @@ TEST(MixerCuts, NoCutBurstsOverTheSoundAroundIt) {
 // The meter hears the clicks it is there for: the same loops dropped to silence at the same
 // points click loudly (a cut that happens to fall near a zero crossing may not).
 TEST(MixerCuts, TheMeterCatchesAHardCut) {
+  ASSERT_GT(gameSounds().size(), 0);
   double loudest = -100;
   int clicked = 0, stops = 0;
   for (const Cut& c : cuts()) {
