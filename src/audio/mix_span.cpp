@@ -61,7 +61,34 @@ void mixChannels(const std::int16_t* src, int n, const SoundGain& g, int offset,
   addFixed<Channels>(src, n - ramped, after, out);
 }
 
+// The fades are a few milliseconds at a cut or a start: frame by frame is fast enough.
+template <int Channels, class Gain>
+void addCurve(const std::int16_t* src, int n, Gain&& gainAt, const float* curve, float* out) {
+  for (int i = 0; i < n; ++i) addFrame<Channels>(src, i, gainAt(i) * curve[i] * kFromInt16, out);
+}
+
+template <class Gain>
+void mixCurve(const Sample& s, int pos, int n, Gain&& gainAt, const float* curve, float* out) {
+  const std::int16_t* src = s.data.data() + static_cast<std::ptrdiff_t>(pos) * s.channels;
+  if (s.channels == 1) {
+    addCurve<1>(src, n, gainAt, curve, out);
+  } else {
+    addCurve<2>(src, n, gainAt, curve, out);
+  }
+}
+
 }  // namespace
+
+void mixSpanShaped(const Sample& s, int pos, int n, const SoundGain& gain, int offset,
+                   const float* curve, float* out) {
+  mixCurve(
+      s, pos, n, [&gain, offset](int i) { return gain.at(offset + i); }, curve, out);
+}
+
+void mixSpanFading(const Sample& s, int pos, int n, float gain, const float* curve, float* out) {
+  mixCurve(
+      s, pos, n, [gain](int) { return gain; }, curve, out);
+}
 
 void mixSpan(const Sample& s, int pos, int n, const SoundGain& gain, int offset, float* out) {
   const std::int16_t* src = s.data.data() + static_cast<std::ptrdiff_t>(pos) * s.channels;

@@ -11,4 +11,12 @@ namespace audio {
 // Mono goes equally to both channels.
 void mixSpan(const Sample& s, int pos, int n, const SoundGain& gain, int offset, float* out);
 
+// As mixSpan, with frame i also scaled by curve[i] (a fade-in).
+void mixSpanShaped(const Sample& s, int pos, int n, const SoundGain& gain, int offset,
+                   const float* curve, float* out);
+
+// Adds `n` frames of `s` from frame `pos`, frame i scaled by gain * curve[i] (a fade-out at a
+// gain fixed when the voice was cut).
+void mixSpanFading(const Sample& s, int pos, int n, float gain, const float* curve, float* out);
+
 }  // namespace audio

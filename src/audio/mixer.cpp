@@ -20,6 +20,7 @@ Mixer::Mixer(const SampleBank& bank, int voices)
     : bank_(bank),
       soundCount_(bank.size()),
       voices_(static_cast<std::size_t>(std::max(voices, kMinVoices))),
+      tails_(voices_.size()),
       gains_(static_cast<std::size_t>(soundCount_)),
       scratch_(static_cast<std::size_t>(kChunkFrames) * 2),
       commands_(kQueueCapacity),
@@ -51,6 +52,9 @@ void Mixer::render(float* out, int frames) {
   for (Voice& v : voices_) {
     if (v.active()) mixVoice(v, out, frames);
   }
+  for (Tail& t : tails_) {
+    if (t.active()) mixTail(t, out, frames);
+  }
   advanceGains(frames);
   for (int i = 0; i < frames * 2; ++i) out[i] *= kMasterGain;
   limiter_.process(out, frames);
@@ -61,8 +65,15 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
   const SoundGain& g = gains_[static_cast<std::size_t>(v.sound)];
   int done = 0;
   while (done < frames) {
-    const int n = std::min(frames - done, s.frames - v.pos);
-    mixSpan(s, v.pos, n, g, done, out + static_cast<std::ptrdiff_t>(done) * 2);
+    int n = std::min(frames - done, s.frames - v.pos);
+    float* to = out + static_cast<std::ptrdiff_t>(done) * 2;
+    if (v.attack < kFadeFrames) {
+      n = std::min(n, kFadeFrames - v.attack);
+      mixSpanShaped(s, v.pos, n, g, done, kFade.in + v.attack, to);
+      v.attack += n;
+    } else {
+      mixSpan(s, v.pos, n, g, done, to);
+    }
     done += n;
     v.pos += n;
     if (v.pos == s.frames) {
@@ -72,6 +83,24 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
       }
       v.pos = 0;  // the first frame follows the last with nothing in between
     }
+  }
+}
+
+void Mixer::mixTail(Tail& t, float* out, int frames) {
+  const Sample& s = *t.sample;
+  int done = 0;
+  while (done < frames) {
+    const int n = std::min({frames - done, s.frames - t.pos, kFadeFrames - t.fade});
+    mixSpanFading(s, t.pos, n, t.level, kFade.out + t.fade,
+                  out + static_cast<std::ptrdiff_t>(done) * 2);
+    done += n;
+    t.pos += n;
+    t.fade += n;
+    if (t.fade == kFadeFrames || (t.pos == s.frames && !t.loop)) {
+      t = Tail{};
+      return;
+    }
+    if (t.pos == s.frames) t.pos = 0;
   }
 }
 
@@ -92,12 +121,16 @@ void Mixer::advance(int frames) {
   for (Voice& v : voices_) {
     if (v.active()) advanceVoice(v, frames);
   }
+  for (Tail& t : tails_) {
+    if (t.active()) advanceTail(t, frames);
+  }
   advanceGains(frames);
   limiter_.skip(frames);
 }
 
 void Mixer::advanceVoice(Voice& v, int frames) {
   const int length = v.sample->frames;
+  v.attack = static_cast<int>(std::min<std::int64_t>(kFadeFrames, std::int64_t{v.attack} + frames));
   if (v.loop) {
     v.pos = static_cast<int>((static_cast<std::int64_t>(v.pos) + frames) % length);
   } else if (frames >= length - v.pos) {
@@ -107,6 +140,16 @@ void Mixer::advanceVoice(Voice& v, int frames) {
   }
 }
 
+void Mixer::advanceTail(Tail& t, int frames) {
+  const int length = t.sample->frames;
+  if (frames >= kFadeFrames - t.fade || (!t.loop && frames >= length - t.pos)) {
+    t = Tail{};
+    return;
+  }
+  t.fade += frames;
+  t.pos = static_cast<int>((std::int64_t{t.pos} + frames) % length);
+}
+
 void Mixer::advanceGains(int frames) {
   for (SoundGain& g : gains_) g.advance(frames);
 }
@@ -114,6 +157,11 @@ void Mixer::advanceGains(int frames) {
 int Mixer::activeVoices() const {
   return static_cast<int>(
       std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active(); }));
+}
+
+int Mixer::fadingTails() const {
+  return static_cast<int>(
+      std::count_if(tails_.begin(), tails_.end(), [](const Tail& t) { return t.active(); }));
 }
 
 int Mixer::voicesOf(eng::SoundId sound) const {

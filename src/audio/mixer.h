@@ -3,6 +3,9 @@
 // headless) applies the queued commands and mixes the voices. Everything is allocated at
 // construction: render, advance and the commands they apply never allocate, lock or wait.
 // The same commands at the same block boundaries give the same samples, bit for bit.
+// No cut clicks: a voice that stops, is stolen or is started over fades out over a few
+// milliseconds (fade.h) in a tail slot of its own, so its voice is free at once and every
+// event keeps its time; a loop whose sample does not start from silence fades in as long.
 // Gain ramps longer than SoundGain::kMaxRampFrames (about 350 s) are cut to that length.
 #pragma once
 
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/fade.h"
 #include "audio/limiter.h"
 #include "audio/sample_bank.h"
 #include "audio/sound_gain.h"
@@ -50,7 +54,8 @@ class Mixer : public eng::AudioBackend {
   // Inspection, from the rendering thread or while nothing renders.
   int voiceCount() const { return static_cast<int>(voices_.size()); }
   int activeVoices() const;
-  int voicesOf(eng::SoundId sound) const;
+  int voicesOf(eng::SoundId sound) const;  // fading tails are not voices of their sound
+  int fadingTails() const;
   float gainOf(eng::SoundId sound) const;  // 0 for an unknown sound
   std::uint32_t droppedCommands() const { return droppedCommands_.load(std::memory_order_relaxed); }
   std::uint32_t droppedNotices() const { return droppedNotices_.load(std::memory_order_relaxed); }
@@ -62,7 +67,20 @@ class Mixer : public eng::AudioBackend {
     std::uint32_t epoch = 0;
     std::uint64_t serial = 0;  // start order; the oldest is stolen first
     int pos = 0;               // next frame of the sample
+    int attack = 0;            // frames of its fade-in played; kFadeFrames once done or none
     std::uint8_t priority = 0;
+    bool loop = false;
+
+    bool active() const { return sample != nullptr; }
+  };
+
+  // What is left of a voice that was cut: it fades out at the level it had at the cut, the
+  // sound's later gain changes aside (a pad pressed again sets full gain for its new note).
+  struct Tail {
+    const Sample* sample = nullptr;  // null: free
+    int pos = 0;
+    int fade = 0;  // frames of the fade-out played
+    float level = 0.0f;
     bool loop = false;
 
     bool active() const { return sample != nullptr; }
@@ -76,19 +94,24 @@ class Mixer : public eng::AudioBackend {
   void stopAll();
   Voice* freeVoice();
   Voice* victim(std::uint8_t priority);
+  void cut(Voice& v);  // ends the voice with a fade-out, no notice
+  Tail& freeTail();
   bool knownSound(eng::SoundId sound) const { return sound >= 0 && sound < soundCount_; }
   SoundGain& gain(eng::SoundId sound) { return gains_[static_cast<std::size_t>(sound)]; }
 
   // Mixing (mixer.cpp).
   void mixVoice(Voice& v, float* out, int frames);
   void advanceVoice(Voice& v, int frames);
+  void mixTail(Tail& t, float* out, int frames);
+  void advanceTail(Tail& t, int frames);
   void advanceGains(int frames);
-  void end(Voice& v);  // the voice ended by itself or was stolen: notice, then free
+  void end(Voice& v);  // the voice ended by itself: notice, then free
   void notify(eng::SoundId sound, std::uint32_t epoch);
 
   const SampleBank& bank_;
   const int soundCount_;
   std::vector<Voice> voices_;
+  std::vector<Tail> tails_;       // as many as voices: a stop all of every voice fades them all
   std::vector<SoundGain> gains_;  // one per sound
   std::vector<float> scratch_;    // renderInt16's float block
   SpscQueue<eng::AudioCommand> commands_;

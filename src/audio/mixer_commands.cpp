@@ -16,6 +16,15 @@ std::int64_t msToFrames(std::int32_t ms) {
   return static_cast<std::int64_t>(ms) * kSampleRate / 1000;
 }
 
+// A loop starts wherever its waveform was cut to loop, so its first frame is a step from
+// silence; a sound played once starts as its author shaped it.
+bool startsSilent(const Sample& s) {
+  for (int c = 0; c < s.channels; ++c) {
+    if (s.data[static_cast<std::size_t>(c)] != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Mixer::applyCommands() {
@@ -56,15 +65,36 @@ void Mixer::play(const eng::AudioCommand& cmd) {
       notify(cmd.sound, cmd.epoch);
       return;
     }
-    end(*v);
+    notify(v->sound, v->epoch);  // stolen: the game counts it ended
+    cut(*v);
   }
-  v->sample = &bank_.sample(cmd.sound);
+  const Sample& s = bank_.sample(cmd.sound);
+  v->sample = &s;
   v->sound = cmd.sound;
   v->epoch = cmd.epoch;
   v->serial = nextSerial_++;
   v->pos = 0;
+  v->attack = !cmd.loop || startsSilent(s) ? kFadeFrames : 0;
   v->priority = cmd.priority;
   v->loop = cmd.loop;
+}
+
+void Mixer::cut(Voice& v) {
+  const float fadeIn = v.attack < kFadeFrames ? kFade.in[v.attack] : 1.0f;
+  const float level = gain(v.sound).current() * fadeIn;
+  if (level > 0.0f) freeTail() = Tail{v.sample, v.pos, 0, level, v.loop};
+  v = Voice{};
+}
+
+// A free tail, else the one nearest the end of its fade (never more than a few samples of a
+// quiet fade are lost, and only when more voices were cut within 4 ms than there are voices).
+Mixer::Tail& Mixer::freeTail() {
+  Tail* best = &tails_.front();
+  for (Tail& t : tails_) {
+    if (!t.active()) return t;
+    if (t.fade > best->fade) best = &t;
+  }
+  return *best;
 }
 
 Mixer::Voice* Mixer::freeVoice() {
@@ -74,27 +104,32 @@ Mixer::Voice* Mixer::freeVoice() {
   return nullptr;
 }
 
-// The lowest priority not above `priority`; among equals, the oldest.
+// The lowest priority not above `priority`; among equals a sound played once before a loop
+// (a backing loop is the one a player hears go), then the oldest.
 Mixer::Voice* Mixer::victim(std::uint8_t priority) {
   Voice* best = nullptr;
+  const auto before = [](const Voice& a, const Voice& b) {
+    if (a.priority != b.priority) return a.priority < b.priority;
+    if (a.loop != b.loop) return !a.loop;
+    return a.serial < b.serial;
+  };
   for (Voice& v : voices_) {
     if (v.priority > priority) continue;
-    if (best == nullptr || v.priority < best->priority ||
-        (v.priority == best->priority && v.serial < best->serial)) {
-      best = &v;
-    }
+    if (best == nullptr || before(v, *best)) best = &v;
   }
   return best;
 }
 
 void Mixer::stop(eng::SoundId sound) {
   for (Voice& v : voices_) {
-    if (v.active() && v.sound == sound) v = Voice{};
+    if (v.active() && v.sound == sound) cut(v);
   }
 }
 
 void Mixer::stopAll() {
-  for (Voice& v : voices_) v = Voice{};
+  for (Voice& v : voices_) {
+    if (v.active()) cut(v);
+  }
 }
 
 }  // namespace audio

@@ -50,6 +50,10 @@ void Audio::stop(SoundId sound) {
 
 void Audio::stopAll() {
   trace_.event("stopall");
+  silence();
+}
+
+void Audio::silence() {
   std::fill(playing_.begin(), playing_.end(), 0);
   for (auto& e : epoch_) ++e;
   AudioCommand c;

@@ -20,6 +20,9 @@ class Audio {
   void play(SoundId sound, int priority, bool loop);
   void stop(SoundId sound);  // every playing instance of the sound
   void stopAll();
+  // The engine's own stop at a restart, not a call of the game, so it is not traced: the
+  // trace's restart event stands for it. Every sound stops, whatever started it and when.
+  void silence();
   void setGain(SoundId sound, double gain);
   void rampGain(SoundId sound, double gain, int ms);
   bool isPlaying(SoundId sound) const;
@@ -38,8 +41,8 @@ class Audio {
   AudioBackend* backend_;
   std::vector<std::string> names_;
   Trace& trace_;
-  std::vector<int> playing_;           // instances per sound, as far as the game knows
-  std::vector<std::uint32_t> epoch_;   // bumped by every stop; older notices are stale
+  std::vector<int> playing_;          // instances per sound, as far as the game knows
+  std::vector<std::uint32_t> epoch_;  // bumped by every stop; older notices are stale
 };
 
 }  // namespace eng

@@ -39,7 +39,9 @@ Engine::Engine(const TypeRegistry& types, const PictureTable& pictures, SceneSpe
 
 Engine::~Engine() = default;
 
-double Engine::seconds() const { return platform_->millis() * 0.001; }
+double Engine::seconds() const {
+  return platform_->millis() * 0.001;
+}
 
 void Engine::openUrl(const std::string& url) {
   trace_->event("url").str("url", url);
@@ -95,8 +97,7 @@ void Engine::frame(const InputFrame& input, const FrameOptions& options) {
     DrawList& list = options.draw != nullptr ? *options.draw : scratch_;
     list.clear();
     Canvas canvas(list, options.dump ? trace_ : nullptr);
-    if (spec_.background != kNoPicture)
-      canvas.picture(spec_.background, 0, 0, 0, 1, 1, 0, 1);
+    if (spec_.background != kNoPicture) canvas.picture(spec_.background, 0, 0, 0, 1, 1, 0, 1);
     scene_->draw(canvas);
     effects_.draw(canvas);
   }
@@ -108,6 +109,7 @@ void Engine::frame(const InputFrame& input, const FrameOptions& options) {
   if (restartPending_) {
     restartPending_ = false;
     trace_->event("restart");
+    audio_.silence();  // a sound that a control or a dot started after the ask stops too
     scene_->clear();
     scene_->reclaim();
     effects_.clear();

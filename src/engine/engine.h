@@ -3,7 +3,8 @@
 // One frame, in this order: the input is latched; (at a start of the scene: the placed
 // instances, game start, the scene's creation step, scene start); frame timers; key releases
 // and the single-pointer press; per-frame updates; motion; overlap handlers; drawing. A
-// restart asked for in a frame takes effect at its end.
+// restart asked for in a frame takes effect at its end, and stops every sound then, those
+// started after the ask included (the trace's restart event stands for that stop).
 #pragma once
 
 #include <cstdint>

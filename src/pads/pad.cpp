@@ -1,5 +1,7 @@
 #include "pads/pad.h"
 
+#include <algorithm>
+
 #include "ads/gate.h"
 #include "engine/canvas.h"
 #include "engine/var_sink.h"
@@ -76,8 +78,9 @@ void Pad::release() {
   rampGain(E(), padSound(index_), 0, kReleaseFadeMs);
   latch.clicked = 0;
   const int row = padRow(index_);
-  G().backsize(row) -= 1;
-  if (G().backsize(row) == 0) setNayScale(E(), row, 1, 1);
+  int& counter = G().backsize(row);
+  counter = std::max(counter - 1, 0);  // a pause rests the rows under pads still held
+  if (counter == 0) setNayScale(E(), row, 1, 1);
 }
 
 void Pad::onTimer(int timer) {

@@ -17,6 +17,11 @@ class Pad final : public Actor {
   // custom handlers
   static constexpr int kRing = 0, kPress = 1, kRelease = 2, kRowReset = 3;
 
+  // Another control takes the pad from its finger: a pressed pad is released, its note fades.
+  void letGo() {
+    if (latch.clicked == 1) release();
+  }
+
  private:
   void onCreate() override;
   void onStep() override;

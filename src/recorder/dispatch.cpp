@@ -1,5 +1,7 @@
 #include "recorder/dispatch.h"
 
+#include <algorithm>
+
 #include "pads/pad.h"
 #include "pads/pad_table.h"
 #include "recorder/dot_kinds.h"
@@ -68,7 +70,7 @@ void endNote(eng::Engine& e, int p) {
   setClickable(e, p, 1);
   rampGain(e, padSound(p), 0, kOffFadeMs);
   int& counter = globals(e).backsize(padRow(p));
-  counter -= 1;
+  counter = std::max(counter - 1, 0);  // a pause rests the rows under notes the take still holds
   if (counter == 0) setNayScale(e, padRow(p), 1, 1);
 }
 

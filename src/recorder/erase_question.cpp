@@ -13,7 +13,7 @@ constexpr int kLingerFrames = 2;
 constexpr int kFadeMs = 500;
 constexpr double kCountInX = 313, kCountInY = 500;
 
-// The pads whose latches a touch lifted from the panel lets go: columns 1 to 5 of rows a and b.
+// The pads that a touch lifted from the panel lets go of: columns 1 to 5 of rows a and b.
 constexpr int kGuardedPads[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
 
 void closeEveryPanel(eng::Engine& e) {
@@ -29,8 +29,7 @@ void QuestionPanel::onCreate() {
 
 void QuestionPanel::onStep() {
   touchGuard(*this, latch, [this] {
-    for (const int p : kGuardedPads)
-      each<Pad>(E(), padType(p), [](Pad& pd) { pd.latch.clicked = 0; });
+    for (const int p : kGuardedPads) each<Pad>(E(), padType(p), [](Pad& pd) { pd.letGo(); });
   });
 }
 

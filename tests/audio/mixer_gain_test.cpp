@@ -61,7 +61,7 @@ TEST_P(MixerRamp, LinearPerFrameAndExactAtTheEnd) {
   const eng::SoundId sound = r.channels == 1 ? a_ : stereo_;
   Mixer m(bank_);
   m.send(gainCmd(sound, r.from));
-  m.send(playCmd(sound, 0, true));
+  m.send(playCmd(sound, 0));  // played once: a loop would also fade in
   m.send(rampCmd(sound, r.to, r.ms));
   const std::vector<float> l = left(m, length + 200);
   for (int k = 0; k < length; ++k) {
@@ -125,7 +125,7 @@ TEST_F(MixerGain, ZeroOrNegativeMsIsAtOnce) {
 
 TEST_F(MixerGain, SetGainCancelsARamp) {
   Mixer m(bank_);
-  m.send(playCmd(a_, 0, true));
+  m.send(playCmd(a_, 0));
   m.send(rampCmd(a_, 0.0f, 100));
   render(m, 100);
   m.send(gainCmd(a_, 0.3f));

@@ -1,6 +1,8 @@
 // Voices: starting, ending, looping, stopping, stealing, and the two queues.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/mixer.h"
 #include "audio_test_util.h"
 
@@ -64,9 +66,9 @@ TEST_F(MixerVoices, MonoGoesToBothChannelsStereoAsItIs) {
   std::vector<float> out = render(m, 10);
   EXPECT_EQ(out[0], expectedOut(8192));
   EXPECT_EQ(out[1], expectedOut(8192));
-  m.send(audio_test::stopAllCmd());
-  m.send(playCmd(stereo_));
-  out = render(m, 10);
+  Mixer n(bank_);
+  n.send(playCmd(stereo_));
+  out = render(n, 10);
   EXPECT_EQ(out[0], expectedOut(1000));
   EXPECT_EQ(out[1], expectedOut(-3000));
 }
@@ -79,8 +81,13 @@ TEST_F(MixerVoices, LoopWrapsSeamlesslyAndNeverEnds) {
     const int block = 37 + call % 5 * 20;  // block edges fall everywhere in the loop
     const std::vector<float> out = render(m, block);
     for (int i = 0; i < block; ++i, ++frame) {
-      ASSERT_EQ(out[2 * static_cast<std::size_t>(i)], expectedOut(8 * (frame % 100 + 1)))
-          << "frame " << frame;
+      const float got = out[2 * static_cast<std::size_t>(i)];
+      const float want = expectedOut(8 * (frame % 100 + 1));
+      if (frame < audio::kFadeFrames) {  // the loop starts mid-waveform, so it fades in
+        ASSERT_NEAR(got, want * audio::kFade.in[frame], 1e-7f) << "frame " << frame;
+      } else {
+        ASSERT_EQ(got, want) << "frame " << frame;
+      }
     }
   }
   m.advance(48000 * 60);
@@ -97,14 +104,18 @@ TEST_F(MixerVoices, StopAndStopAllSendNoNotice) {
   EXPECT_EQ(m.voicesOf(once_), 2);
 
   m.send(audio_test::stopCmd(once_));
-  std::vector<float> out = render(m, 10);
+  render(m, audio::kFadeFrames);  // the stopped voices fade out
   EXPECT_EQ(m.voicesOf(once_), 0);
   EXPECT_EQ(m.voicesOf(ramp_), 1);
-  EXPECT_EQ(out[0], expectedOut(8 * 11)) << "only the loop is left";
+  std::vector<float> out = render(m, 10);
+  EXPECT_EQ(out[0], expectedOut(8 * ((10 + audio::kFadeFrames) % 100 + 1)))
+      << "only the loop is left";
 
   m.send(audio_test::stopAllCmd());
-  out = render(m, 10);
+  render(m, audio::kFadeFrames);
   EXPECT_EQ(m.activeVoices(), 0);
+  EXPECT_EQ(m.fadingTails(), 0);
+  out = render(m, 10);
   for (float x : out) ASSERT_EQ(x, 0.0f);
   render(m, 2000);
   EXPECT_TRUE(drain(m).empty());
@@ -150,12 +161,14 @@ TEST_F(MixerVoices, FullNoticeQueueDropsAndCounts) {
   EXPECT_EQ(got.back(), std::make_pair(once_, static_cast<std::uint32_t>(got.size() - 1)));
 }
 
-// Stealing. Every voice plays the looping sample; the epoch tells the voices apart.
+// Stealing. The voices play the looping sample unless `once` says otherwise; the epoch tells
+// the voices apart.
 struct StealCase {
   const char* name;
   std::vector<int> priorities;  // of the voices, in the order they start
   int newPriority;
   int stolen;  // index into `priorities` of the voice that must go; -1: the new sound is refused
+  std::vector<bool> once = {};  // per voice: played once (the rest loop)
 };
 
 class MixerSteal : public MixerVoices, public testing::WithParamInterface<StealCase> {};
@@ -165,8 +178,10 @@ TEST_P(MixerSteal, TakesTheLowestPriorityNotAboveOldestFirst) {
   Mixer m(bank_, 1);
   ASSERT_EQ(m.voiceCount(), Mixer::kMinVoices);
   ASSERT_EQ(static_cast<int>(c.priorities.size()), m.voiceCount());
+  const auto once = [&c](std::size_t i) { return i < c.once.size() && c.once[i]; };
   for (std::size_t i = 0; i < c.priorities.size(); ++i) {
-    m.send(playCmd(ramp_, c.priorities[i], true, static_cast<std::uint32_t>(i)));
+    m.send(
+        playCmd(once(i) ? once_ : ramp_, c.priorities[i], !once(i), static_cast<std::uint32_t>(i)));
   }
   m.advance(10);
   ASSERT_TRUE(drain(m).empty());
@@ -177,8 +192,11 @@ TEST_P(MixerSteal, TakesTheLowestPriorityNotAboveOldestFirst) {
     EXPECT_EQ(drain(m), (Notices{{once_, 1000}}));
     EXPECT_EQ(m.voicesOf(once_), 0);
   } else {
-    EXPECT_EQ(drain(m), (Notices{{ramp_, static_cast<std::uint32_t>(c.stolen)}}));
-    EXPECT_EQ(m.voicesOf(once_), 1);
+    const auto i = static_cast<std::size_t>(c.stolen);
+    EXPECT_EQ(drain(m), (Notices{{once(i) ? once_ : ramp_, static_cast<std::uint32_t>(i)}}));
+    EXPECT_EQ(
+        m.voicesOf(once_),
+        1 + static_cast<int>(std::count(c.once.begin(), c.once.end(), true)) - (once(i) ? 1 : 0));
   }
   EXPECT_EQ(m.activeVoices(), m.voiceCount());
 }
@@ -189,6 +207,13 @@ std::vector<int> prioritiesOf(std::initializer_list<std::pair<int, int>> runs) {
   return p;
 }
 
+// Runs of {count, played once?}.
+std::vector<bool> onceOf(std::initializer_list<std::pair<int, bool>> runs) {
+  std::vector<bool> v;
+  for (const auto& [count, once] : runs) v.insert(v.end(), count, once);
+  return v;
+}
+
 const StealCase kSteals[] = {
     {"OldestOfEquals", prioritiesOf({{48, 1}}), 1, 0},
     {"LowestBeforeOldest", prioritiesOf({{20, 1}, {10, 0}, {18, 1}}), 1, 20},
@@ -196,6 +221,12 @@ const StealCase kSteals[] = {
     {"ZeroTakesOnlyZero", prioritiesOf({{30, 1}, {1, 0}, {17, 10}}), 0, 30},
     {"NothingNotAbove", prioritiesOf({{24, 10}, {24, 1}}), 0, -1},
     {"AllHigher", prioritiesOf({{48, 10}}), 1, -1},
+    // A backing loop is the last of its priority to go: the oldest sound played once goes.
+    {"LoopsLastAmongEquals", prioritiesOf({{48, 1}}), 1, 3, onceOf({{3, false}, {45, true}})},
+    {"LoopsLastForTheTopToo", prioritiesOf({{48, 1}}), 10, 47, onceOf({{47, false}, {1, true}})},
+    {"OldestLoopWhenAllLoop", prioritiesOf({{48, 1}}), 1, 0, onceOf({{48, false}})},
+    {"ALowerLoopStillGoesFirst", prioritiesOf({{2, 0}, {46, 1}}), 1, 0,
+     onceOf({{2, false}, {46, true}})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MixerSteal, testing::ValuesIn(kSteals),

@@ -201,8 +201,11 @@ TEST_F(EraseQuestion, LiftingFromThePanelLetsGoTheTenGuardedPadLatchesOnly) {
   h.up(7);
   const auto ev = h.run(1);
   EXPECT_EQ(panel(h).latch.clicked, 0);
-  for (const char* kind : {"play", "gain", "stop", "create"})
+  for (const char* kind : {"play", "stop", "create"})
     EXPECT_TRUE(only(ev, kind).empty()) << ::testing::PrintToString(briefs(only(ev, kind)));
+  // The pads let go of are released: their notes fade, as a lifted finger's would.
+  EXPECT_EQ(briefs(only(ev, "gain")),
+            (std::vector<std::string>{"gain snd_a1 0 500", "gain snd_b3 0 500"}));
   for (int p = 0; p < game::kPads; ++p) {
     int want = 0;
     for (const Held& f : held)

@@ -94,12 +94,15 @@ TEST_F(Dispatch, TwoNotesOfARowCountTwoAndTheNayRestsOnlyAfterBothOffDots) {
   EXPECT_NEAR(nay(3), 1, 1e-9);
 }
 
-TEST_F(Dispatch, OffDotThatLeavesTheCounterAwayFromZeroLeavesTheNayAsItIs) {
+// An off dot never takes a counter below 0 (a pause rests the rows under notes the take still
+// holds): one at 0 or below stays at 0, and the nay comes to rest.
+TEST_F(Dispatch, OffDotLowersTheCounterToNoLessThanZeroAndRestsTheNayThere) {
   struct Case {
     int counterBefore;
     int counterAfter;
+    double nayAfter;
   };
-  for (const Case c : {Case{0, -1}, Case{2, 1}, Case{-3, -4}}) {
+  for (const Case c : {Case{0, 0, 1}, Case{2, 1, 1.025}, Case{-3, 0, 1}}) {
     dot(Obj::O_recording_dot_A3off, 3);
     const long g = pass();
     runTo(g + 2);
@@ -107,7 +110,7 @@ TEST_F(Dispatch, OffDotThatLeavesTheCounterAwayFromZeroLeavesTheNayAsItIs) {
     game::setNayScale(e(), 0, 1.025, 1.01);
     at(g, 3);
     EXPECT_EQ(h.globals().backsize1, c.counterAfter);
-    EXPECT_NEAR(nay(0), 1.025, 1e-9) << c.counterBefore;
+    EXPECT_NEAR(nay(0), c.nayAfter, 1e-9) << c.counterBefore;
     game::clearStrip(e());
     h.run(1);
   }

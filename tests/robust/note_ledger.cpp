@@ -9,7 +9,7 @@ namespace {
 
 using assets::Obj;
 
-// The pads whose latches the panel's release step clears: a1 to a5 and b1 to b5.
+// The pads that the panel's release step lets go of: a1 to a5 and b1 to b5.
 constexpr int kGuarded[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
 
 std::string soundName(testing_game::Harness& h, int pad) {
@@ -38,12 +38,6 @@ bool fingerOn(const eng::Engine& e, const eng::Instance& i) {
   return false;
 }
 
-bool fadedIn(const std::vector<testing_game::Value>& events, const std::string& sound) {
-  for (const testing_game::Value& ev : events)
-    if (ev.s("ev") == "gain" && ev.s("snd") == sound && ev.n("gain") == 0) return true;
-  return false;
-}
-
 // The panel that a finger rests on (clicked 1), or 0.
 std::uint64_t heldPanel(eng::Engine& e) {
   const auto* q = game::firstAs<game::QuestionPanel>(e, Obj::O_are_you_sure_Q);
@@ -52,23 +46,23 @@ std::uint64_t heldPanel(eng::Engine& e) {
 
 }  // namespace
 
-void NoteLedger::frame(testing_game::Harness& h) {
+std::vector<testing_game::Value> NoteLedger::frame(testing_game::Harness& h) {
   eng::Engine& e = h.engine();
   const std::uint64_t panel = heldPanel(e);
   std::array<int, kPadCount> before{};
   for (int p = 0; p < kPadCount; ++p) before[static_cast<std::size_t>(p)] = clicked(e, p);
-  const std::int64_t f = h.frame();
   const std::vector<testing_game::Value> events = h.run(1);
   book(events);
   // The release step ran if the same panel is still there and no finger rests on it now.
   const auto* q = game::firstAs<game::QuestionPanel>(e, Obj::O_are_you_sure_Q);
-  if (panel == 0 || q == nullptr || q->serial() != panel || q->latch.clicked != 0) return;
+  if (panel == 0 || q == nullptr || q->serial() != panel || q->latch.clicked != 0) return events;
   for (const int p : kGuarded) {
     const game::Pad* pd = padAt(e, p);
     if (before[static_cast<std::size_t>(p)] == 1 && pd != nullptr && pd->latch.clicked == 0 &&
-        fingerOn(e, *pd) && !fadedIn(events, soundName(h, p)))
-      letGo_[static_cast<std::size_t>(p)] = f;
+        fingerOn(e, *pd))
+      ++letGos_;
   }
+  return events;
 }
 
 void NoteLedger::book(const std::vector<testing_game::Value>& events) {
@@ -91,13 +85,6 @@ NoteVerdict judgeNotes(testing_game::Harness& h, const NoteLedger& ledger) {
     if (h.audio.voicesOf(assets::snd(game::padSound(p))) == 0) continue;
     const NoteLedger::Gain g = ledger.lastGain(p);
     if (g.gain == 0 && g.ms > 0) continue;  // fading out
-    if (ledger.letGo(p) >= 0 && ledger.lastPlay(p) < ledger.letGo(p)) {
-      const auto sound = assets::snd(game::padSound(p));
-      const auto it = h.audio.lengths.find(sound);
-      const int length = it != h.audio.lengths.end() ? it->second : h.audio.defaultFrames;
-      v.excused.push_back({p, ledger.lastPlay(p) + length});
-      continue;
-    }
     v.stuck.push_back(soundName(h, p) + " sounds at gain " + std::to_string(g.gain));
   }
   return v;

@@ -1,9 +1,7 @@
 // No stuck notes: however the fingers went down, slid, held and lifted, once every one of them
 // is up (and any pass has run out) every pad is released and every pad note is fading or has
-// stopped. The one allowed exception: lifting a finger from the erase question's panel clears
-// the latch of exactly the pads a1 to a5 and b1 to b5 without fading their notes, so a pad
-// whose latch the panel cleared while its finger still held it may keep sounding, at full
-// gain, until its sample ends; nothing else may.
+// stopped. That holds too for the pads a1 to a5 and b1 to b5 that lifting a finger from the
+// erase question's panel lets go of while their own fingers still hold them.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -46,16 +44,6 @@ void settle(Harness& h, NoteLedger& ledger) {
   run(h, ledger, 3);
 }
 
-// The excused notes still end with their samples.
-void expectExcusedNotesEnd(Harness& h, NoteLedger& ledger, const NoteVerdict& v,
-                           const std::string& where) {
-  for (const auto& [p, endsBy] : v.excused) {
-    if (h.frame() <= endsBy) run(h, ledger, static_cast<int>(endsBy - h.frame() + 1));
-    EXPECT_FALSE(game::isPlaying(h.engine(), game::padSound(p)))
-        << where << ": the note of pad " << p << " outlived its sample";
-  }
-}
-
 void tap(Harness& h, NoteLedger& ledger, double x, double y) {
   h.down(0, x, y);
   h.up(0);
@@ -79,11 +67,12 @@ void questionOverHeldPads(Harness& h, NoteLedger& ledger) {
   tap(h, ledger, 60, 109);  // the erase question
 }
 
-// Plays one random sequence, after the question setup if asked; returns how many notes were
-// excused.
+// Plays one random sequence, after the question setup if asked; returns how many pads the
+// panel let go of under a finger.
 int playRandomly(std::uint32_t seed, bool question, int actions) {
   Harness h(60, seed);
-  // Long samples keep an excused note sounding till the end of a short sequence.
+  // Long samples keep a note that was let go of unfaded sounding till the end of a short
+  // sequence.
   if (question)
     for (int p = 0; p < robust::kPadCount; ++p)
       h.audio.lengths[assets::snd(game::padSound(p))] = 900;
@@ -107,8 +96,7 @@ int playRandomly(std::uint32_t seed, bool question, int actions) {
   const NoteVerdict v = robust::judgeNotes(h, ledger);
   const std::string where = "seed " + std::to_string(seed);
   EXPECT_TRUE(v.stuck.empty()) << where << join(v.stuck);
-  expectExcusedNotesEnd(h, ledger, v, where);
-  return static_cast<int>(v.excused.size());
+  return ledger.letGos();
 }
 
 TEST(StuckNotes, RandomPlayLeavesNoPadPressedAndNoNoteUnfaded) {
@@ -116,16 +104,16 @@ TEST(StuckNotes, RandomPlayLeavesNoPadPressedAndNoNoteUnfaded) {
 }
 
 // Short sequences that start with the question open over held pads, so that the panel's
-// let-go (the one excuse) really happens, and is judged, under many different fingers.
+// let-go really happens, and is judged, under many different fingers.
 TEST(StuckNotes, RandomPlayAroundTheEraseQuestion) {
-  int excused = 0;
+  int letGos = 0;
   for (std::uint32_t seed = 1; seed <= 4 * kSeeds; ++seed)
-    excused += playRandomly(1000 + seed, true, kActions / 8);
-  ::testing::Test::RecordProperty("excused_notes", excused);
-  EXPECT_GT(excused, 0) << "no sequence let a note go under the panel; the excuse went untested";
+    letGos += playRandomly(1000 + seed, true, kActions / 8);
+  ::testing::Test::RecordProperty("let_go_pads", letGos);
+  EXPECT_GT(letGos, 0) << "no sequence let a pad go under the panel; the let-go went untested";
 }
 
-// The exception and the rule around it, step by step.
+// The panel's let-go, step by step.
 class PanelLetGo : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,31 +125,30 @@ class PanelLetGo : public ::testing::Test {
   NoteLedger ledger;
 };
 
-TEST_F(PanelLetGo, ANoteLetGoUnderAFingerSoundsOnUntilItsSampleEnds) {
+// The pads the panel lets go of are released as a lifted finger would release them: their
+// notes fade at once, though their fingers still rest on them.
+TEST_F(PanelLetGo, ANoteLetGoUnderAFingerFades) {
   h.down(4, 307, 485);  // on the panel, off every pad
   run(h, ledger, 3);
   h.up(4);
-  ledger.frame(h);
+  const std::vector<testing_game::Value> ev = ledger.frame(h);
+  EXPECT_EQ(ledger.letGos(), 2);
   EXPECT_EQ(game::pad(h.engine(), 1).latch.clicked, 0);   // a2 let go
   EXPECT_EQ(game::pad(h.engine(), 8).latch.clicked, 0);   // b3 let go
   EXPECT_EQ(game::pad(h.engine(), 5).latch.clicked, 1);   // a6 kept
   EXPECT_EQ(game::pad(h.engine(), 15).latch.clicked, 1);  // c4 kept
+  EXPECT_EQ(testing_game::briefs(testing_game::only(ev, "gain")),
+            (std::vector<std::string>{"gain snd_a2 0 500", "gain snd_b3 0 500"}));
   for (const Finger& f : kHeldUnderQuestion) h.up(f.tp);
   run(h, ledger, 3);
   const NoteVerdict v = robust::judgeNotes(h, ledger);
-  EXPECT_TRUE(v.stuck.empty()) << join(v.stuck);  // a6 and c4 were released and fade
-  ASSERT_EQ(v.excused.size(), 2u);
-  EXPECT_EQ(v.excused[0].first, 1);
-  EXPECT_EQ(v.excused[1].first, 8);
-  EXPECT_TRUE(game::isPlaying(h.engine(), game::padSound(1)));  // unfaded, as the panel left it
-  expectExcusedNotesEnd(h, ledger, v, "a2 and b3");
+  EXPECT_TRUE(v.stuck.empty()) << join(v.stuck);
 }
 
-TEST_F(PanelLetGo, NothingElseIsExcused) {
+TEST_F(PanelLetGo, PadsStillHeldStayPressed) {
   // Fingers still on pads: pressed, and their notes at full gain. Not the panel's doing.
   run(h, ledger, 3);
   const NoteVerdict v = robust::judgeNotes(h, ledger);
-  EXPECT_TRUE(v.excused.empty());
   EXPECT_EQ(v.stuck, (std::vector<std::string>{
                          "O_click_a2 is still pressed", "snd_a2 sounds at gain 1.000000",
                          "O_click_a6 is still pressed", "snd_a6 sounds at gain 1.000000",
