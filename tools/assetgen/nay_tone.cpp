@@ -131,8 +131,8 @@ class BreathNoise {
   double next(double hz, std::size_t i) {
     if (i % 16 == 0) {
       first_.setBandPass(hz, 14.0);
-      second_.setBandPass(2.0 * hz, 12.0);
-      third_.setBandPass(3.0 * hz, 10.0);
+      second_.setBandPass(2.0 * hz, 18.0);
+      third_.setBandPass(3.0 * hz, 15.0);
     }
     const double white = random_.bipolar();
     const double bore =
