@@ -135,6 +135,8 @@ Measure measure(const Samples& s) {
 }
 
 Samples normalised(Samples s, double lufs, bool loop) {
+  if (!std::all_of(s.begin(), s.end(), [](float v) { return std::isfinite(v); }))
+    throw std::runtime_error("rendered samples are not finite");
   for (int pass = 0; pass < kPasses; ++pass) {
     const Measure m = measure(s);
     if (!std::isfinite(m.lufs)) throw std::runtime_error("too quiet to measure its loudness");

@@ -33,8 +33,8 @@ Measure measure(const Samples& s);
 
 // `s` at `lufs`, with every true peak over kTruePeakAimDb brought down by a short gain dip
 // (smooth, a few milliseconds either side of the peak; round the ends for a loop, so the join
-// stays whole). Throws if the sound is silent or cannot reach the target within 0.1 LU under
-// the ceiling.
+// stays whole). Throws if the sound is silent or not finite, or cannot reach the target within
+// 0.1 LU under the ceiling.
 Samples normalised(Samples s, double lufs, bool loop);
 
 }  // namespace assetgen::loudness
