@@ -212,6 +212,8 @@ Samples renderHarmonics(const NayVoice& v, const NayBreath& b, const dsp::Curve&
   std::array<double, kMaxHarmonics> level{}, step{};
   Wander waver(b.seed ^ 0x77u, 3.0);
   double phase = 0.0;  // turns of the fundamental
+  int under = 0;       // harmonics under kTopHz at the end of the block
+  int sounding = 0;    // ...and those of the block before, which ramp out in this one
   for (std::size_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double hz = tuning::hzOf(pitch.at(t));
@@ -219,7 +221,10 @@ Samples renderHarmonics(const NayVoice& v, const NayBreath& b, const dsp::Curve&
       const double tEnd = static_cast<double>(i + kControl) / kRate;
       const double p = pressureAt(v, b, tEnd);
       const double hzEnd = tuning::hzOf(pitch.at(tEnd));
-      for (int h = 1; h <= kMaxHarmonics; ++h) {
+      const int before = under;
+      under = std::clamp(static_cast<int>(std::ceil(kTopHz / hzEnd)) - 1, 1, kMaxHarmonics);
+      sounding = std::max(before, under);
+      for (int h = 1; h <= sounding; ++h) {
         const auto k = static_cast<std::size_t>(h - 1);
         double target = 0.0;
         if (h * hzEnd < kTopHz) {
@@ -239,7 +244,7 @@ Samples renderHarmonics(const NayVoice& v, const NayBreath& b, const dsp::Curve&
     const double s1 = std::sin(kTwoPi * phase), c1 = std::cos(kTwoPi * phase);
     // sin(hθ) and cos(hθ) by the Chebyshev recurrence.
     double sPrev = 0.0, sNow = s1, cPrev = 1.0, cNow = c1, sum = 0.0;
-    for (int h = 1; h <= kMaxHarmonics; ++h) {
+    for (int h = 1; h <= sounding; ++h) {
       const auto k = static_cast<std::size_t>(h - 1);
       level[k] += step[k];
       static constexpr double kQuarter[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
