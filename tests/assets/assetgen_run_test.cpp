@@ -1,7 +1,7 @@
 // Running the generator itself: a second run reproduces the built files byte for byte (a few
-// of them, picked to cover noise, the sound font's flute, choirs and drums, espeak-ng's speech
-// (which carries state from line to line), Arabic text and the threads' scheduling), and bad
-// command lines are refused with a message.
+// of them, picked to cover noise, the synthesised nay, the sound font's choirs and drums,
+// espeak-ng's speech (which carries state from line to line), Arabic text, the loudness step
+// and the threads' scheduling), and bad command lines are refused with a message.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>

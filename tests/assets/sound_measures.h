@@ -1,6 +1,7 @@
 // Measurements of generated sounds, written here rather than taken from the generator, so that
 // a test does not grade the generator with its own ruler: pitch by a fine spectral peak search,
-// loudness envelopes and the step across a loop's seam.
+// loudness envelopes, the step across a loop's seam, harmonic profiles, the attack and the
+// partials of an onset.
 #pragma once
 
 #include <algorithm>
@@ -130,6 +131,133 @@ inline double seamJump(const std::vector<double>& x, std::size_t reach) {
   for (std::size_t i = 1; i < reach; ++i) local = std::max(local, second(i));
   for (std::size_t i = n - reach; i + 1 < n; ++i) local = std::max(local, second(i));
   return across - local;
+}
+
+// The median of `v` (a copy is sorted).
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+inline double dbOf(double ratio) {
+  return 20.0 * std::log10(std::max(ratio, 1e-12));
+}
+
+// How a note starts, from its envelope (RMS over 20 ms, every 2.5 ms, long enough to hold
+// three periods of the lowest nay) against the held level (its median between 0.5 s and 3 s):
+// when it first reaches 10 % and 90 % of it, in seconds.
+struct Onset {
+  double at10 = 0.0, at90 = 0.0;
+  double attack() const { return at90 - at10; }
+};
+
+inline Onset onsetOf(const std::vector<double>& x) {
+  constexpr std::size_t kWidth = 960, kHop = 120, kHeldFrom = 24000, kHeldTo = 144000;
+  std::vector<double> env, held;
+  for (std::size_t at = 0; at + kWidth <= x.size() && at < kHeldTo; at += kHop) {
+    double e = 0.0;
+    for (std::size_t i = at; i < at + kWidth; ++i) e += x[i] * x[i];
+    env.push_back(std::sqrt(e / static_cast<double>(kWidth)));
+    if (at >= kHeldFrom) held.push_back(env.back());
+  }
+  const double level = median(held);
+  Onset o;
+  bool seen10 = false;
+  for (std::size_t i = 0; i < env.size(); ++i) {
+    const double t = static_cast<double>(i * kHop + kWidth / 2) / kRate;
+    if (!seen10 && env[i] >= 0.1 * level) o.at10 = t, seen10 = true;
+    if (env[i] >= 0.9 * level) {
+      o.at90 = t;
+      break;
+    }
+  }
+  return o;
+}
+
+// The share of `x` above a few kHz over [from, to) seconds, in dB: the RMS of its second
+// difference (a high-pass rising 12 dB an octave) against its own RMS. Breath noise raises it.
+inline double airinessDb(const std::vector<double>& x, double from, double to) {
+  const auto a = static_cast<std::size_t>(std::max(1.0, from * kRate));
+  const auto b = std::min(x.size() - 1, static_cast<std::size_t>(to * kRate));
+  double e = 0.0, d = 0.0;
+  for (std::size_t i = a; i < b; ++i) {
+    e += x[i] * x[i];
+    const double dd = x[i + 1] - 2.0 * x[i] + x[i - 1];
+    d += dd * dd;
+  }
+  return 10.0 * std::log10((d + 1e-12) / (e + 1e-12));
+}
+
+// H2..H6 in dB against H1, averaged in dB over 60 ms frames every 100 ms of [from, to): each
+// frame's fundamental found near `nearHz`, each harmonic's level the strongest within 1 % of
+// its multiple.
+inline std::vector<double> harmonicProfile(const std::vector<double>& x, double nearHz, double from,
+                                           double to) {
+  static const std::vector<double> window = hann(2880);
+  std::vector<double> sum(5, 0.0);
+  int frames = 0;
+  for (double t = from; (t + 0.06) * kRate < static_cast<double>(x.size()) && t + 0.06 <= to;
+       t += 0.1) {
+    const auto at = static_cast<std::size_t>(t * kRate);
+    const double f0 = nearHz * std::pow(2.0, peakCents(x, at, window, nearHz, 80.0) / 1200.0);
+    const auto level = [&](int h) {
+      double best = 0.0;
+      for (double c = -17.0; c <= 17.0; c += 2.0)
+        best = std::max(best, powerAt(x, at, window, h * f0 * std::pow(2.0, c / 1200.0)));
+      return 10.0 * std::log10(best + 1e-30);
+    };
+    const double h1 = level(1);
+    for (int h = 2; h <= 6; ++h) sum[static_cast<std::size_t>(h - 2)] += level(h) - h1;
+    ++frames;
+  }
+  for (double& v : sum) v /= std::max(1, frames);
+  return sum;
+}
+
+// The strongest spectral peak of a 4096-point frame from `from` seconds that is not a
+// harmonic of `f0` (further than 3 % and 25 Hz from every multiple), in dB against the
+// fundamental's peak. Looks from 40 Hz to 8 kHz.
+inline double strongestOffPitchDb(const std::vector<double>& x, double from, double f0) {
+  static const std::vector<double> window = hann(4096);
+  const auto at = static_cast<std::size_t>(from * kRate);
+  const double step = kRate / 4096.0 / 2.0;
+  std::vector<double> hz, db;
+  for (double f = 40.0; f <= 8000.0; f += step) {
+    hz.push_back(f);
+    db.push_back(10.0 * std::log10(powerAt(x, at, window, f) + 1e-30));
+  }
+  double fundamental = -1e30;
+  for (double c = -30.0; c <= 30.0; c += 2.0)
+    fundamental =
+        std::max(fundamental,
+                 10.0 * std::log10(powerAt(x, at, window, f0 * std::pow(2.0, c / 1200.0)) + 1e-30));
+  double worst = -200.0;
+  for (std::size_t i = 1; i + 1 < db.size(); ++i) {
+    if (db[i] < db[i - 1] || db[i] < db[i + 1]) continue;
+    const double h = std::max(1.0, std::round(hz[i] / f0));
+    if (std::fabs(hz[i] - h * f0) <= std::max(0.03 * h * f0, 25.0)) continue;
+    worst = std::max(worst, db[i] - fundamental);
+  }
+  return worst;
+}
+
+// The vibrato's depth over a pitch track: the RMS of the track about its own straight line.
+inline double swingCents(const std::vector<double>& track) {
+  const auto n = static_cast<double>(track.size());
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (std::size_t i = 0; i < track.size(); ++i) {
+    const auto t = static_cast<double>(i);
+    sx += t, sy += track[i], sxx += t * t, sxy += t * track[i];
+  }
+  const double slope = (n * sxy - sx * sy) / std::max(1e-9, n * sxx - sx * sx);
+  const double icpt = (sy - slope * sx) / n;
+  double e = 0.0;
+  for (std::size_t i = 0; i < track.size(); ++i) {
+    const double r = track[i] - icpt - slope * static_cast<double>(i);
+    e += r * r;
+  }
+  return std::sqrt(e / std::max(1.0, n));
 }
 
 }  // namespace asset_test

@@ -1,9 +1,9 @@
 // The runner's input script: parsing, checking and playing it into frames.
+#include "platform/headless/script.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "platform/headless/script.h"
 
 namespace {
 
@@ -87,6 +87,37 @@ TEST(Script, DownAndUpInOneFrame) {
   EXPECT_TRUE(in7.touch[2].down);
   EXPECT_TRUE(in7.touch[2].up);
   EXPECT_FALSE(in7.touch[2].held);
+}
+
+// Read again from its stream as it plays, a script in frame order gives the same input frame by
+// frame as the parsed script; lines out of frame order are noted, so that such a script is
+// played from memory.
+TEST(Script, AStreamInFrameOrderPlaysAsTheParsedScript) {
+  const std::string text =
+      "# comment\n3 down 0 1.5 2\n3 down 1 7 7\n5 move 0 9 9.25\n\n5 up 1\n8 key up\n"
+      "9 net off\n12 up 0\n12 net on\n";
+  std::istringstream parsed(text), streamed(text);
+  Script s;
+  std::string error;
+  ASSERT_TRUE(headless::parseScript(parsed, "s", &s, &error)) << error;
+  EXPECT_TRUE(s.inFileOrder);
+  headless::ScriptPlayer fromMemory(s), fromStream(streamed);
+  for (int f = 0; f < 16; ++f) {
+    SCOPED_TRACE(f);
+    const eng::InputFrame a = fromMemory.frame(f), b = fromStream.frame(f);
+    for (std::size_t t = 0; t < 2; ++t) {
+      EXPECT_EQ(a.touch[t].down, b.touch[t].down);
+      EXPECT_EQ(a.touch[t].up, b.touch[t].up);
+      EXPECT_EQ(a.touch[t].held, b.touch[t].held);
+      EXPECT_DOUBLE_EQ(a.touch[t].x, b.touch[t].x);
+      EXPECT_DOUBLE_EQ(a.touch[t].y, b.touch[t].y);
+    }
+    EXPECT_EQ(a.upReleased, b.upReleased);
+    EXPECT_EQ(fromMemory.networkConnected(), fromStream.networkConnected());
+  }
+  std::istringstream shuffled("9 up 0\n3 down 0 1 1\n");
+  ASSERT_TRUE(headless::parseScript(shuffled, "s", &s, &error)) << error;
+  EXPECT_FALSE(s.inFileOrder);
 }
 
 }  // namespace

@@ -14,12 +14,11 @@ namespace assetgen::fluid {
 // General MIDI programs (numbered from 0) used by the generator.
 inline constexpr int kChoirAahs = 52;
 inline constexpr int kVoiceOohs = 53;
-inline constexpr int kShakuhachi = 77;
 inline constexpr int kPercussionBank = 128;
 
 struct Note {
   int bank = 0;
-  int program = kShakuhachi;
+  int program = kChoirAahs;
   int velocity = 100;  // 1..127
   double cents = 0.0;  // pitch from A4 = 440 Hz; for percussion, the drum is key 69 + cents/100
   double hold = 1.0;   // seconds from note-on to note-off

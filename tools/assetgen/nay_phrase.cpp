@@ -16,14 +16,13 @@ NayBreath phraseBreath(const Phrase& p, std::uint64_t seed) {
   b.seconds = at + p.lastRelease;
   b.release = p.lastRelease;
   b.sag = 0.05;
-  b.vibratoRamp = 0.25;
+  b.vibratoRamp = 0.3;
   b.seed = seed;
   return b;
 }
 
-Samples renderNayPhrase(fluid::Synth& synth, const NayVoice& voice, const Phrase& phrase,
-                        std::uint64_t seed) {
-  return renderNay(synth, voice, phraseBreath(phrase, seed));
+Samples renderNayPhrase(const NayVoice& voice, const Phrase& phrase, std::uint64_t seed) {
+  return renderNay(voice, phraseBreath(phrase, seed));
 }
 
 }  // namespace assetgen

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "fluid.h"
 #include "nay_tone.h"
 #include "recipes.h"
 
@@ -26,7 +25,6 @@ struct Phrase {
 NayBreath phraseBreath(const Phrase& phrase, std::uint64_t seed);
 
 // The phrase, dry: as long as its notes plus the last note's release.
-Samples renderNayPhrase(fluid::Synth& synth, const NayVoice& voice, const Phrase& phrase,
-                        std::uint64_t seed);
+Samples renderNayPhrase(const NayVoice& voice, const Phrase& phrase, std::uint64_t seed);
 
 }  // namespace assetgen

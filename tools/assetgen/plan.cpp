@@ -1,10 +1,13 @@
 #include "plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "assets/catalog.h"
+#include "dsp.h"
+#include "loudness.h"
 #include "picture_file.h"
 #include "recipes.h"
 #include "sound_file.h"
@@ -76,7 +79,12 @@ class Planner {
       const SoundRecipe recipe = it->second.recipe;
       const std::string path = outDir_ + "/sounds/" + name + ".wav";
       plan_.jobs.push_back({"sounds/" + it->second.group, name, [recipe, path](std::string* e) {
-                              return writeSound(recipe.render(), recipe.peakDb, path, e);
+                              // Looping sounds are kept whole across their join.
+                              const bool loop = recipe.level == Loudness::Backing ||
+                                                recipe.level == Loudness::Music;
+                              const Samples s = loudness::normalised(
+                                  recipe.render(), loudness::targetLufs(recipe.level), loop);
+                              return writeSound(s, 20.0 * std::log10(dsp::peakOf(s)), path, e);
                             }});
     }
     for (const auto& [name, entry] : sounds_) {

@@ -32,14 +32,17 @@ struct PictureGroup {
   std::vector<PictureRecipe> recipes;
 };
 
-// Mono samples at kSampleRate, nominally within -1..1; the writer scales them to the recipe's
-// peak level, so a renderer only has to get the shape right.
+// Mono samples at kSampleRate, at any level; the loudness step (loudness.h) brings each sound
+// to its class's loudness, so a renderer only has to get the shape right.
 using Samples = std::vector<float>;
+
+// What a sound is heard as, which sets its loudness (the plan in src/assets/loudness.md).
+enum class Loudness { Pad, Backing, Foreground, Music, CountIn, Alert, Cue };
 
 struct SoundRecipe {
   std::string name;
   std::function<Samples()> render;
-  double peakDb = -3.0;  // level of the loudest sample in dBFS
+  Loudness level = Loudness::Foreground;
 };
 
 struct SoundGroup {

@@ -137,11 +137,11 @@ std::vector<Utterance> countInLines() {
 SoundGroup cueSounds() {
   return {"cues",
           {
-              {"snd_click", click, -6.0},
-              {"snd_click_a", [] { return tick(2400.0, 0.012, 0.06); }, -8.0},
-              {"snd_click_b", [] { return tick(1100.0, 0.018, 0.08); }, -8.0},
-              {"snd_locked", locked, -6.0},
-              {"snd_1234", countIn, -4.0},
+              {"snd_click", click, Loudness::Cue},
+              {"snd_click_a", [] { return tick(2400.0, 0.012, 0.06); }, Loudness::Cue},
+              {"snd_click_b", [] { return tick(1100.0, 0.018, 0.08); }, Loudness::Cue},
+              {"snd_locked", locked, Loudness::Alert},
+              {"snd_1234", countIn, Loudness::CountIn},
           }};
 }
 

@@ -143,7 +143,8 @@ SoundGroup loopSounds() {
   for (std::size_t i = 0; i < kLoops.size(); ++i) {
     const std::string name = "snd_ahat_" + std::to_string(i + 1);
     const LoopPlan plan = kLoops[i];
-    group.recipes.push_back({name, [plan, name] { return renderLoop(plan, name); }, -6.0});
+    group.recipes.push_back(
+        {name, [plan, name] { return renderLoop(plan, name); }, Loudness::Backing});
   }
   return group;
 }

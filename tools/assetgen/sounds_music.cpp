@@ -24,15 +24,16 @@ constexpr int kBeats = 16;
 constexpr double kLoopSeconds = kBeat * kBeats;
 
 // The melody's player: a mellow nay, less breathy than the pads so it sits over the drum.
-constexpr NayVoice kPlayer{.breath = 0.9,
+constexpr NayVoice kPlayer{.harmonicsDb = {0, -9, -15, -21, -26, -31, -36, -41},
+                           .tilt = 18.0,
+                           .breath = 0.9,
                            .hiss = 0.9,
                            .brightness = 0.35,
                            .vibratoRate = 5.2,
                            .vibratoCents = 12.0,
-                           .vibratoDelay = 0.22,
-                           .attack = 0.08,
-                           .unsteadiness = 0.8,
-                           .velocity = 92};
+                           .vibratoDelay = 0.15,
+                           .attack = 0.07,
+                           .unsteadiness = 0.8};
 
 // Degrees of Bayati on D4 and lengths in beats, two bars to a breath; each breath adds up to
 // eight beats, the last note shortened by the breath taken before the next.
@@ -60,7 +61,6 @@ constexpr double kBreathGap = 0.16;  // seconds of each breath's end given to th
 constexpr double kPickup = 0.1;      // seconds of the loop's end heard before the downbeat
 
 void addMelody(Samples* loop, std::uint64_t seed) {
-  fluid::Synth synth;
   double at = 0.0;
   for (std::size_t b = 0; b < melody().size(); ++b) {
     Phrase p;
@@ -75,7 +75,7 @@ void addMelody(Samples* loop, std::uint64_t seed) {
     }
     p.notes.back().seconds -= kBreathGap;
     p.lastRelease = kBreathGap + 0.12;
-    Samples breath = renderNayPhrase(synth, kPlayer, p, seed + b);
+    Samples breath = renderNayPhrase(kPlayer, p, seed + b);
     dsp::scaleToPeak(&breath, 0.8);
     dsp::mixWrapped(loop, breath, dsp::samplesFor(at));
     at += beats * kBeat;
@@ -182,7 +182,7 @@ Samples renderTune() {
 }  // namespace
 
 SoundGroup musicSounds() {
-  return {"music", {{"music_mm", renderTune, -4.0}}};
+  return {"music", {{"music_mm", renderTune, Loudness::Music}}};
 }
 
 }  // namespace assetgen

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "dsp.h"
-#include "fluid.h"
 #include "nay_tone.h"
 #include "recipes.h"
 #include "room.h"
@@ -13,14 +12,19 @@
 namespace assetgen {
 namespace {
 
-inline constexpr double kPadSeconds = 3.6;
-inline constexpr double kRoomTail = 0.25;  // part of kPadSeconds
+// A long tone as a player holds it: eight seconds and more of steady breath, then the breath
+// runs out and the note dies away, and the room rings on a little.
+inline constexpr double kBreathSeconds = 8.65;
+inline constexpr double kRelease = 0.5;  // part of kBreathSeconds
+inline constexpr double kRoomTail = 0.2;
 
-// Each nay its own player and cane, so that pitches two rows share still sound apart:
+// Each nay its own size and its own player, so that pitches two rows share still sound apart.
+// The longer the cane, the darker and breathier its tone:
 //   a, Rast on C4: the everyday nay, warm and even;
-//   b, Bayati on D4: darker and breathier, a slow, deep vibrato;
-//   c, Saba on D5: the small high nay, clear and bright, quick vibrato, airy on top;
-//   d, Sikah on E half-flat 3: the long bass nay, very breathy, slow to speak, wide vibrato.
+//   b, Bayati on D4: a longer-voiced nay, darker and breathier, a slow, deep vibrato;
+//   c, Saba on D5: the small high nay, bright and thin (a light fundamental under strong
+//      upper harmonics), quick vibrato, airy on top;
+//   d, Sikah on E half-flat 3: the long bass nay, darkest and breathiest, wide vibrato.
 struct PadNay {
   NayVoice voice;
   double room;
@@ -28,46 +32,50 @@ struct PadNay {
 
 const std::array<PadNay, 4>& padNays() {
   static const std::array<PadNay, 4> k{{
-      {{.breath = 1.0,
+      {{.harmonicsDb = {0, -8, -13, -19, -24, -29, -34, -39},
+        .tilt = 18.0,
+        .breath = 1.0,
         .hiss = 1.0,
         .brightness = 0.35,
         .vibratoRate = 5.2,
         .vibratoCents = 11.0,
-        .vibratoDelay = 0.55,
-        .attack = 0.12,
-        .unsteadiness = 0.8,
-        .velocity = 96},
-       0.16},
-      {{.breath = 1.35,
+        .vibratoDelay = 0.25,
+        .attack = 0.08,
+        .unsteadiness = 0.8},
+       0.14},
+      {{.harmonicsDb = {0, -13, -19, -27, -33, -39, -45, -51},
+        .tilt = 24.0,
+        .breath = 1.15,
         .hiss = 0.7,
-        .brightness = 0.2,
+        .brightness = 0.25,
         .vibratoRate = 4.6,
-        .vibratoCents = 15.0,
-        .vibratoDelay = 0.5,
-        .attack = 0.14,
-        .unsteadiness = 1.1,
-        .velocity = 84},
-       0.2},
-      {{.breath = 0.8,
+        .vibratoCents = 14.0,
+        .vibratoDelay = 0.3,
+        .attack = 0.075,
+        .unsteadiness = 1.1},
+       0.16},
+      {{.harmonicsDb = {0, -3, -7, -12, -15, -20, -24, -29},
+        .tilt = 14.0,
+        .breath = 0.8,
         .hiss = 1.6,
-        .brightness = 0.6,
+        .brightness = 0.5,
         .vibratoRate = 6.1,
         .vibratoCents = 9.0,
-        .vibratoDelay = 0.45,
-        .attack = 0.09,
-        .unsteadiness = 0.7,
-        .velocity = 110},
-       0.14},
-      {{.breath = 1.8,
+        .vibratoDelay = 0.2,
+        .attack = 0.075,
+        .unsteadiness = 0.7},
+       0.12},
+      {{.harmonicsDb = {0, -20, -31, -42, -50, -58, -64, -70},
+        .tilt = 28.0,
+        .breath = 1.4,
         .hiss = 0.8,
-        .brightness = 0.28,
+        .brightness = 0.25,
         .vibratoRate = 4.0,
-        .vibratoCents = 16.0,
-        .vibratoDelay = 0.65,
-        .attack = 0.18,
-        .unsteadiness = 1.3,
-        .velocity = 90},
-       0.24},
+        .vibratoCents = 15.0,
+        .vibratoDelay = 0.3,
+        .attack = 0.07,
+        .unsteadiness = 1.3},
+       0.17},
   }};
   return k;
 }
@@ -80,16 +88,12 @@ std::string padName(int row, int column) {
 SoundRecipe padRecipe(int row, int column) {
   const std::string name = padName(row, column);
   const PadNay& nay = padNays()[static_cast<std::size_t>(row)];
-  NayBreath note =
-      singleNote(tuning::padCents(row, column), kPadSeconds - kRoomTail, dsp::seedFrom(name));
-  note.release = 0.6;
+  NayBreath note = singleNote(tuning::padCents(row, column), kBreathSeconds, dsp::seedFrom(name));
+  note.release = kRelease;
+  note.vibratoRamp = 1.2;
   return {name,
-          [nay, note] {
-            fluid::Synth synth;
-            const Samples dry = renderNay(synth, nay.voice, note);
-            return withRoom(dry, nay.room, 1.0, kRoomTail);
-          },
-          -3.0};
+          [nay, note] { return withRoom(renderNay(nay.voice, note), nay.room, 1.0, kRoomTail); },
+          Loudness::Pad};
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "crowd.h"
 #include "dsp.h"
-#include "fluid.h"
 #include "nay_phrase.h"
 #include "recipes.h"
 #include "room.h"
@@ -21,15 +20,16 @@ namespace {
 using tuning::degreeCents;
 
 // The soloist who plays the two phrases: an expressive, slightly bright nay.
-constexpr NayVoice kSoloist{.breath = 1.15,
+constexpr NayVoice kSoloist{.harmonicsDb = {0, -7, -12, -17, -22, -27, -32, -37},
+                            .tilt = 16.0,
+                            .breath = 1.15,
                             .hiss = 1.0,
                             .brightness = 0.42,
                             .vibratoRate = 5.4,
                             .vibratoCents = 13.0,
-                            .vibratoDelay = 0.2,
-                            .attack = 0.1,
-                            .unsteadiness = 0.9,
-                            .velocity = 100};
+                            .vibratoDelay = 0.15,
+                            .attack = 0.07,
+                            .unsteadiness = 0.9};
 
 PhraseNote note(const tuning::Maqam& m, double tonic, int degree, double seconds,
                 bool tongued = false) {
@@ -57,8 +57,7 @@ Phrase phraseTwo() {
 }
 
 Samples renderPhrase(const Phrase& p, std::uint64_t seed) {
-  fluid::Synth synth;
-  return withRoom(renderNayPhrase(synth, kSoloist, p, seed), 0.22, 1.3, 0.2);
+  return withRoom(renderNayPhrase(kSoloist, p, seed), 0.22, 1.3, 0.2);
 }
 
 // Zaghrouta: a high "aa" followed by a fast tongue trill, rising at the end. At this pitch
@@ -128,17 +127,19 @@ SoundGroup shoutSounds() {
     for (std::size_t i = 0; i < shouts.size(); ++i) {
       const Shout shout = shouts[i];
       group.recipes.push_back({std::string(stem) + std::to_string(i + 1),
-                               [shout] { return renderShout(shout); }, -3.0});
+                               [shout] { return renderShout(shout); }, Loudness::Foreground});
     }
   };
   addShouts("snd_yaslam_", yaslamShouts());
   addShouts("snd_hala_", halaShouts());
-  group.recipes.push_back(
-      {"snd_l7n1", [] { return renderPhrase(phraseOne(), dsp::seedFrom("snd_l7n1")); }, -3.0});
-  group.recipes.push_back(
-      {"snd_l7n2", [] { return renderPhrase(phraseTwo(), dsp::seedFrom("snd_l7n2")); }, -3.0});
-  group.recipes.push_back({"snd_ta9feq", renderClapping, -3.0});
-  group.recipes.push_back({"snd_za4rodeh", renderUlulation, -3.0});
+  group.recipes.push_back({"snd_l7n1",
+                           [] { return renderPhrase(phraseOne(), dsp::seedFrom("snd_l7n1")); },
+                           Loudness::Foreground});
+  group.recipes.push_back({"snd_l7n2",
+                           [] { return renderPhrase(phraseTwo(), dsp::seedFrom("snd_l7n2")); },
+                           Loudness::Foreground});
+  group.recipes.push_back({"snd_ta9feq", renderClapping, Loudness::Foreground});
+  group.recipes.push_back({"snd_za4rodeh", renderUlulation, Loudness::Foreground});
   return group;
 }
 

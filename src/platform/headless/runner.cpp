@@ -89,6 +89,18 @@ int runHeadless(int argc, const char* const* argv) {
   }
   Script script;
   if (!loadScript(opt, &script)) return 2;
+  const std::int64_t lastScriptFrame = script.lastFrame();
+  // A script file whose lines come in frame order is read again as it plays rather than held:
+  // an hour of playing is hundreds of thousands of events.
+  std::ifstream replay;
+  if (!opt.script.empty() && opt.script != "-" && script.inFileOrder) {
+    replay.open(opt.script);
+    if (!replay) {
+      std::cerr << opt.script << ": cannot read the script\n";
+      return 2;
+    }
+    std::vector<ScriptEvent>().swap(script.events);  // let its memory go
+  }
 
   const std::string assetDir = opt.assets.empty() ? defaultAssetDir() : opt.assets;
   audio::SampleBank samples;
@@ -133,9 +145,9 @@ int runHeadless(int argc, const char* const* argv) {
   std::multimap<std::int64_t, std::string> shots(opt.shots.begin(), opt.shots.end());
   const std::set<std::int64_t> dumps(opt.dumps.begin(), opt.dumps.end());
   const std::int64_t frames =
-      opt.frames >= 0 ? opt.frames : script.lastFrame() + 1 + eng::kFramesPerSecond;
+      opt.frames >= 0 ? opt.frames : lastScriptFrame + 1 + eng::kFramesPerSecond;
 
-  ScriptPlayer player(script);
+  ScriptPlayer player = replay.is_open() ? ScriptPlayer(replay) : ScriptPlayer(script);
   eng::DrawList drawList;
   std::vector<std::int16_t> pcm(kSamplesPerFrame * 2);
   for (std::int64_t f = 0; f < frames; ++f) {

@@ -156,31 +156,45 @@ std::string checkTouches(const std::string& name, const std::vector<ScriptEvent>
   return "";
 }
 
+// The next event of `in` after line *lineNo (which it moves on): false at the end, or with
+// `error` set for a line that is no event.
+bool nextEvent(std::istream& in, const std::string& name, int* lineNo,
+               std::vector<std::string>* words, ScriptEvent* ev, std::string* error) {
+  std::string raw;
+  while (std::getline(in, raw)) {
+    ++*lineNo;
+    const size_t hash = raw.find('#');
+    if (hash != std::string::npos) raw.resize(hash);
+    splitWords(raw, words);
+    if (words->empty()) continue;
+    *ev = ScriptEvent();
+    ev->line = *lineNo;
+    if (const std::string e = parseLine(*words, ev); !e.empty()) {
+      *error = fail(name, *lineNo, e);
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool parseScript(std::istream& in, const std::string& name, Script* out, std::string* error) {
   out->events.clear();
-  std::string raw;
   std::vector<std::string> w;
   int lineNo = 0;
-  while (std::getline(in, raw)) {
-    ++lineNo;
-    const size_t hash = raw.find('#');
-    if (hash != std::string::npos) raw.resize(hash);
-    splitWords(raw, &w);
-    if (w.empty()) continue;
-    ScriptEvent ev;
-    ev.line = lineNo;
-    if (const std::string e = parseLine(w, &ev); !e.empty()) {
-      *error = fail(name, lineNo, e);
-      return false;
-    }
-    out->events.push_back(ev);
+  ScriptEvent ev;
+  std::string bad;
+  while (nextEvent(in, name, &lineNo, &w, &ev, &bad)) out->events.push_back(ev);
+  if (!bad.empty()) {
+    *error = bad;
+    return false;
   }
   const auto byFrame = [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; };
   // Most scripts come in frame order already; sorting them would only take time and memory.
-  if (!std::is_sorted(out->events.begin(), out->events.end(), byFrame))
-    std::stable_sort(out->events.begin(), out->events.end(), byFrame);
+  out->inFileOrder = std::is_sorted(out->events.begin(), out->events.end(), byFrame);
+  if (!out->inFileOrder) std::stable_sort(out->events.begin(), out->events.end(), byFrame);
   if (const std::string e = checkTouches(name, out->events); !e.empty()) {
     *error = e;
     return false;
@@ -188,13 +202,29 @@ bool parseScript(std::istream& in, const std::string& name, Script* out, std::st
   return true;
 }
 
+const ScriptEvent* ScriptPlayer::peek() {
+  if (script_ != nullptr) return next_ < script_->events.size() ? &script_->events[next_] : nullptr;
+  if (!havePending_ && stream_ != nullptr) {
+    std::string error;  // none: the stream was checked when it was parsed
+    havePending_ = nextEvent(*stream_, "", &lineNo_, &words_, &pending_, &error);
+  }
+  return havePending_ ? &pending_ : nullptr;
+}
+
+void ScriptPlayer::pop() {
+  if (script_ != nullptr) {
+    ++next_;
+  } else {
+    havePending_ = false;
+  }
+}
+
 eng::InputFrame ScriptPlayer::frame(std::int64_t f) {
   for (eng::TouchPoint& t : held_.touch) t.down = t.up = false;
   held_.backReleased = held_.upReleased = held_.downReleased = false;
-  const std::vector<ScriptEvent>& ev = script_.events;
-  while (next_ < ev.size() && ev[next_].frame < f) ++next_;  // frames skipped by the caller
-  for (; next_ < ev.size() && ev[next_].frame == f; ++next_) {
-    const ScriptEvent& e = ev[next_];
+  while (peek() != nullptr && peek()->frame < f) pop();  // frames skipped by the caller
+  for (; peek() != nullptr && peek()->frame == f; pop()) {
+    const ScriptEvent& e = *peek();
     eng::TouchPoint& t = held_.touch[static_cast<size_t>(e.touch)];
     switch (e.kind) {
       case ScriptEvent::Kind::Down:

@@ -32,6 +32,7 @@ struct ScriptEvent {
 
 struct Script {
   std::vector<ScriptEvent> events;  // sorted by frame, then by line
+  bool inFileOrder = true;          // the lines already came in the order of their frames
   std::int64_t lastFrame() const { return events.empty() ? -1 : events.back().frame; }
 };
 
@@ -39,18 +40,30 @@ struct Script {
 // "NAME:LINE: what is wrong".
 bool parseScript(std::istream& in, const std::string& name, Script* out, std::string* error);
 
-// Plays a parsed script frame by frame into the engine's input and the network state.
+// Plays a script frame by frame into the engine's input and the network state: a parsed one,
+// or one read again from its stream as it plays, a line at a time, so that a long script need
+// not be held in memory. A stream must hold a script that parseScript has accepted with its
+// lines in the order of their frames (Script::inFileOrder); it is read from where it stands.
 class ScriptPlayer {
  public:
-  explicit ScriptPlayer(const Script& script) : script_(script) {}
+  explicit ScriptPlayer(const Script& script) : script_(&script) {}
+  explicit ScriptPlayer(std::istream& stream) : stream_(&stream) {}
 
   // The input of frame f (frames are asked for in rising order, from 0).
   eng::InputFrame frame(std::int64_t f);
   bool networkConnected() const { return net_; }
 
  private:
-  const Script& script_;
+  const ScriptEvent* peek();  // the next event, or null at the end
+  void pop();
+
+  const Script* script_ = nullptr;
   size_t next_ = 0;
+  std::istream* stream_ = nullptr;
+  ScriptEvent pending_;
+  bool havePending_ = false;
+  int lineNo_ = 0;
+  std::vector<std::string> words_;
   eng::InputFrame held_;  // positions and held flags carried between frames
   bool net_ = true;
 };
