@@ -250,9 +250,12 @@ export async function firstTapHeard(app, clickPcm) {
     return r && Array.from(r);
   });
   if (!played || !rec) return { heard: false, best: 0 };
-  const x = rec;
-  if (!clickPcm) return { heard: x.some((v) => Math.abs(v) > SILENT), best: null };
-  const c = clickPcm;
+  if (!clickPcm) return { heard: rec.some((v) => Math.abs(v) > SILENT), best: null };
+  // Compared as first differences: Play stops the title tune in the same frame, and its short
+  // fade-out, which lies under the click, is mostly low in pitch while the click is a bright burst.
+  const diff = (v) => Array.from({ length: Math.max(0, v.length - 1) }, (_, i) => v[i + 1] - v[i]);
+  const x = diff(rec);
+  const c = diff(clickPcm);
   let best = 0;
   let cc = 0;
   for (const v of c) cc += v * v;
