@@ -38,20 +38,19 @@ TEST_P(TraceUtf8, EveryLineIsJsonAndKeepsWhatIsWellFormed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, TraceUtf8,
-    ::testing::Values(
-        Case{"Ascii", "pad 3 \"on\"\n", "pad 3 \"on\"\n"},
-        Case{"TwoThreeAndFourByteForms", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5",
-             "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5"},
-        Case{"HighestCodePoint", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
-        Case{"LoneContinuation", "a\x80z", "a" + kBad + "z"},
-        Case{"ByteNeverInUtf8", "\xFF\xFE", kBad + kBad},
-        Case{"OverlongTwoByte", "\xC0\xAF", kBad + kBad},
-        Case{"OverlongThreeByte", "\xE0\x80\xAF", kBad + kBad + kBad},
-        Case{"Surrogate", "\xED\xA0\x80", kBad + kBad + kBad},
-        Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},
-        Case{"BrokenOffBeforeAnAsciiByte", "\xE2\x82z", kBad + "z"},
-        Case{"BrokenOffAtTheEnd", "ok\xF0\x9F\x8E", "ok" + kBad},
-        Case{"BrokenThenWellFormed", "\xC3\xC3\xA9", kBad + "\xC3\xA9"}),
+    ::testing::Values(Case{"Ascii", "pad 3 \"on\"\n", "pad 3 \"on\"\n"},
+                      Case{"TwoThreeAndFourByteForms", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5",
+                           "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5"},
+                      Case{"HighestCodePoint", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+                      Case{"LoneContinuation", "a\x80z", "a" + kBad + "z"},
+                      Case{"ByteNeverInUtf8", "\xFF\xFE", kBad + kBad},
+                      Case{"OverlongTwoByte", "\xC0\xAF", kBad + kBad},
+                      Case{"OverlongThreeByte", "\xE0\x80\xAF", kBad + kBad + kBad},
+                      Case{"Surrogate", "\xED\xA0\x80", kBad + kBad + kBad},
+                      Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},
+                      Case{"BrokenOffBeforeAnAsciiByte", "\xE2\x82z", kBad + "z"},
+                      Case{"BrokenOffAtTheEnd", "ok\xF0\x9F\x8E", "ok" + kBad},
+                      Case{"BrokenThenWellFormed", "\xC3\xC3\xA9", kBad + "\xC3\xA9"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
