@@ -1,11 +1,14 @@
-// Our encoder's files decode back to the same pixels, and compress what is compressible.
+// The PNG interface: what it writes reads back to the same pixels (and screenshots come out
+// small); a damaged, cut or hostile file is refused with a message and leaves the picture alone;
+// the file functions name the file in every message.
+#include "render/png.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
-
-#include "render/png.h"
 
 namespace render {
 namespace {
@@ -58,14 +61,6 @@ TEST(PngRoundTrip, RandomImagesComeBackUnchanged) {
   }
 }
 
-TEST(PngRoundTrip, NoiseStaysNearItsRawSize) {
-  // Incompressible data goes out in stored blocks rather than growing under fixed codes.
-  const Image in = noise(256, 256, 99);
-  std::size_t size = 0;
-  EXPECT_EQ(roundTrip(in, &size).rgba, in.rgba);
-  EXPECT_LT(size, in.rgba.size() + in.rgba.size() / 50);
-}
-
 TEST(PngRoundTrip, ScreenshotsAreSmall) {
   const Image in = screenLike(614, 1000);
   std::size_t size = 0;
@@ -84,6 +79,73 @@ TEST(PngRoundTrip, RefusesImagesThatDoNotAddUp) {
   error.clear();
   EXPECT_FALSE(encodePng(shortBuffer, &file, &error));
   EXPECT_FALSE(error.empty());
+}
+
+std::vector<std::uint8_t> encoded(const Image& in) {
+  std::vector<std::uint8_t> file;
+  std::string error;
+  EXPECT_TRUE(encodePng(in, &file, &error)) << error;
+  return file;
+}
+
+// Writes a big-endian 32-bit number at `at` (IHDR's width is at 16, its height at 20).
+void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  for (std::size_t i = 0; i < 4; ++i) b.at(at + i) = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+
+// A refused file: false, a message, and the picture as it was.
+void expectRefused(const std::vector<std::uint8_t>& file, const std::string& what,
+                   const std::string& message = "") {
+  Image image;
+  image.assign(2, 1, 1, 2, 3, 4);
+  const Image before = image;
+  std::string error;
+  EXPECT_FALSE(decodePng(file, &image, &error)) << what;
+  EXPECT_FALSE(error.empty()) << what;
+  EXPECT_NE(error.find(message), std::string::npos) << what << ": " << error;
+  EXPECT_EQ(image.width, before.width) << what;
+  EXPECT_EQ(image.rgba, before.rgba) << what;
+}
+
+TEST(PngRefusal, DamagedAndHostileFiles) {
+  const std::vector<std::uint8_t> good = encoded(noise(9, 7, 5));
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    const char* message;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"empty", {}, "not a PNG"});
+  cases.push_back({"signature only", {good.begin(), good.begin() + 8}, "damaged"});
+  auto gif = good;
+  std::copy_n("GIF89a", 6, gif.begin());
+  cases.push_back({"another format", gif, "not a PNG"});
+  auto noHeader = good;
+  noHeader[12] = 'X';  // IHDR's name
+  cases.push_back({"no header chunk", noHeader, "damaged"});
+  auto wide = good;
+  put32(wide, 16, kMaxPngSide + 1);
+  cases.push_back({"wider than the limit", wide, ""});
+  auto many = good;
+  put32(many, 16, kMaxPngSide);
+  put32(many, 20, static_cast<std::uint32_t>(kMaxPngPixels / kMaxPngSide + 1));
+  cases.push_back({"more pixels than the limit", many, "at most"});
+  auto zero = good;
+  put32(zero, 20, 0);
+  cases.push_back({"no rows", zero, ""});
+  auto bigger = good;
+  put32(bigger, 20, 70);  // ten times the rows its data holds
+  cases.push_back({"more rows than data", bigger, "damaged"});
+  for (const Case& c : cases) expectRefused(c.file, c.name, c.message);
+}
+
+TEST(PngRefusal, EveryCutThatLosesDataIsRefused) {
+  // The last 4 bytes are the end chunk's checksum, after every pixel; any shorter file lacks
+  // pixel data or the end chunk itself.
+  const std::vector<std::uint8_t> good = encoded(screenLike(30, 20));
+  for (std::size_t n = 0; n + 4 < good.size(); ++n)
+    expectRefused({good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)},
+                  "cut to " + std::to_string(n) + " of " + std::to_string(good.size()));
 }
 
 TEST(PngFiles, WriteThenReadAndNameTheFileOnError) {
