@@ -1,5 +1,7 @@
 #include "engine/trace.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -100,9 +102,11 @@ void appendJsonNumber(std::string& out, double v) {
     out.append(buf, r.ptr);
     return;
   }
+  // fmt rather than std::to_chars: the browser build's C++ library has no floating-point
+  // to_chars, and both builds must write the same digits (their traces are compared).
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+  const auto r = fmt::format_to_n(buf, sizeof buf, "{}", v);
+  out.append(buf, r.out);
 }
 
 Trace Trace::memory() {

@@ -1,9 +1,12 @@
-// The trace is JSON whatever the text it is given: well-formed UTF-8 passes through as it is,
-// and every byte run that is not well-formed becomes one U+FFFD (one per longest broken start
-// of a sequence), in values and keys alike. Each line is read back with nlohmann-json, which
-// refuses text that is not UTF-8.
+// The trace is JSON whatever it is given. Text: well-formed UTF-8 passes through as it is, and
+// every byte run that is not well-formed becomes one U+FFFD (one per longest broken start of a
+// sequence), in values and keys alike. Numbers: whole ones without a fraction, others in the
+// fewest digits that read back to the same double, and null for what JSON has no number for.
+// Each line is read back with nlohmann-json, which refuses text that is not UTF-8.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -52,5 +55,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"BrokenOffAtTheEnd", "ok\xF0\x9F\x8E", "ok" + kBad},
                       Case{"BrokenThenWellFormed", "\xC3\xC3\xA9", kBad + "\xC3\xA9"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TraceNumbers, ReadBackExactlyInTheFewestDigits) {
+  const struct {
+    double value;
+    const char* text;  // as written
+  } cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {-3, "-3"},
+      {614, "614"},
+      {0.5, "0.5"},
+      {0.1, "0.1"},
+      {-2.25, "-2.25"},
+      {1.0 / 3, "0.3333333333333333"},
+      {1e-7, "1e-07"},
+      {1e20, "1e+20"},
+      {std::nan(""), "null"},
+      {std::numeric_limits<double>::infinity(), "null"},
+  };
+  for (const auto& c : cases) {
+    eng::Trace trace = eng::Trace::memory();
+    trace.event("n").num("v", c.value);
+    const std::string line = trace.take();
+    EXPECT_NE(line.find(std::string("\"v\":") + c.text + "}"), std::string::npos) << line;
+    const nlohmann::json j = nlohmann::json::parse(line);
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(j["v"].get<double>(), c.value) << line;
+    } else {
+      EXPECT_TRUE(j["v"].is_null()) << line;
+    }
+  }
+}
 
 }  // namespace
