@@ -36,6 +36,23 @@ bool fitsTheLimits(std::int64_t w, std::int64_t h) {
   return w > 0 && h > 0 && w <= kMaxPngSide && h <= kMaxPngSide && w * h <= kMaxPngPixels;
 }
 
+// stb_image takes each chunk's length on trust and makes room for that much image data before
+// it reads any: a file of a few bytes claiming a 2 GB chunk would have it ask for 2 GB. So every
+// chunk up to the end chunk must lie within the file before stb sees it.
+bool chunksFit(const std::vector<std::uint8_t>& b) {
+  std::size_t at = kSignature.size();
+  while (true) {
+    if (b.size() - at < 12) return false;  // length, type, CRC
+    const std::uint32_t length = std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
+                                 std::uint32_t{b[at + 2]} << 8 | std::uint32_t{b[at + 3]};
+    if (length > b.size() - at - 12) return false;
+    if (std::equal(b.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                   b.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND"))
+      return true;
+    at += 12 + std::size_t{length};
+  }
+}
+
 std::string size(std::int64_t w, std::int64_t h) {
   return std::to_string(w) + "x" + std::to_string(h);
 }
@@ -52,6 +69,8 @@ bool decodePng(const std::vector<std::uint8_t>& bytes, Image* out, std::string* 
       !std::equal(kSignature.begin(), kSignature.end(), bytes.begin()))
     return fail(error, "not a PNG file");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail(error, "too large a file");
+  if (!chunksFit(bytes))
+    return fail(error, "damaged PNG (cut short, or a chunk runs past its end)");
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
   // The header first, so that a hostile size is refused before anything is allocated.

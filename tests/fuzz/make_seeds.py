@@ -195,9 +195,9 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
-def png(width, height, colour_type, rows, filters=None, trns=None, block=None):
+def png(width, height, colour_type, rows, filters=None, trns=None, block=None, empty_idat=False):
     """A PNG of 8-bit samples. filters: one filter byte per row (default 0). trns: the body of a
-    transparency chunk. block: the deflate block type the data must start with (1 fixed,
+    transparency chunk. empty_idat: an empty data chunk first (allowed). block: the deflate block type the data must start with (1 fixed,
     2 dynamic Huffman codes), checked so that a seed cannot quietly stop reaching that code."""
     depth_channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
     filters = filters or [0] * height
@@ -212,6 +212,8 @@ def png(width, height, colour_type, rows, filters=None, trns=None, block=None):
         out += chunk(b"PLTE", bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 40, 40, 40]))
     if trns is not None:
         out += chunk(b"tRNS", trns)
+    if empty_idat:
+        out += chunk(b"IDAT", b"")
     out += chunk(b"IDAT", data)
     return out + chunk(b"IEND", b"")
 
@@ -253,6 +255,7 @@ def asset_seeds():
     write("assets", "png_palette_alpha",
           b"\x00" + png(4, 2, 3, [[0, 1, 2, 3], [3, 2, 1, 0]], trns=bytes([0, 128])))
     write("assets", "png_grey_key", b"\x00" + png(3, 1, 0, [[0, 7, 200]], trns=struct.pack(">H", 7)))
+    write("assets", "png_empty_idat", b"\x00" + png(2, 3, 4, [[9, 255] * 2] * 3, empty_idat=True))
     write("assets", "png_rgb_key",
           b"\x00" + png(2, 1, 2, [[1, 2, 3, 4, 5, 6]], trns=struct.pack(">HHH", 1, 2, 3)))
     write("assets", "wav_mono", b"\x01" + wav(1, 48000, 16))

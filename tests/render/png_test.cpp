@@ -133,17 +133,19 @@ TEST(PngRefusal, DamagedAndHostileFiles) {
   auto zero = good;
   put32(zero, 20, 0);
   cases.push_back({"no rows", zero, ""});
+  // A chunk that claims far more bytes than the file holds is refused before any room is made.
+  auto claims = good;
+  put32(claims, 33, 0x7FFFFFF0);  // the length of the chunk after IHDR
+  cases.push_back({"a chunk longer than the file", claims, "runs past its end"});
   auto bigger = good;
   put32(bigger, 20, 70);  // ten times the rows its data holds
   cases.push_back({"more rows than data", bigger, "damaged"});
   for (const Case& c : cases) expectRefused(c.file, c.name, c.message);
 }
 
-TEST(PngRefusal, EveryCutThatLosesDataIsRefused) {
-  // The last 4 bytes are the end chunk's checksum, after every pixel; any shorter file lacks
-  // pixel data or the end chunk itself.
+TEST(PngRefusal, EveryCutIsRefused) {
   const std::vector<std::uint8_t> good = encoded(screenLike(30, 20));
-  for (std::size_t n = 0; n + 4 < good.size(); ++n)
+  for (std::size_t n = 0; n < good.size(); ++n)
     expectRefused({good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)},
                   "cut to " + std::to_string(n) + " of " + std::to_string(good.size()));
 }
