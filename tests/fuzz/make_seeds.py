@@ -197,8 +197,9 @@ def chunk(kind, data):
 
 def png(width, height, colour_type, rows, filters=None, trns=None, block=None, empty_idat=False):
     """A PNG of 8-bit samples. filters: one filter byte per row (default 0). trns: the body of a
-    transparency chunk. empty_idat: an empty data chunk first (allowed). block: the deflate block type the data must start with (1 fixed,
-    2 dynamic Huffman codes), checked so that a seed cannot quietly stop reaching that code."""
+    transparency chunk. empty_idat: an empty data chunk first (allowed). block: the deflate
+    block type the data must start with (1 fixed, 2 dynamic Huffman codes), checked so that a
+    seed cannot quietly stop reaching that code."""
     depth_channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
     filters = filters or [0] * height
     raw = b"".join(bytes([f]) + bytes(r) for f, r in zip(filters, rows))
@@ -255,6 +256,10 @@ def asset_seeds():
     write("assets", "png_palette_alpha",
           b"\x00" + png(4, 2, 3, [[0, 1, 2, 3], [3, 2, 1, 0]], trns=bytes([0, 128])))
     write("assets", "png_grey_key", b"\x00" + png(3, 1, 0, [[0, 7, 200]], trns=struct.pack(">H", 7)))
+    # A data chunk that claims 2 GB in a file of a few dozen bytes.
+    claims = bytearray(png(2, 2, 0, [[1, 2], [3, 4]]))
+    claims[33:37] = struct.pack(">I", 0x7FFFFFF0)
+    write("assets", "png_chunk_past_the_end", b"\x00" + bytes(claims))
     write("assets", "png_empty_idat", b"\x00" + png(2, 3, 4, [[9, 255] * 2] * 3, empty_idat=True))
     write("assets", "png_rgb_key",
           b"\x00" + png(2, 1, 2, [[1, 2, 3, 4, 5, 6]], trns=struct.pack(">HHH", 1, 2, 3)))
