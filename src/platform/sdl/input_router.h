@@ -1,4 +1,4 @@
-// Sends SDL's input events where they belong: to the touch latch in scene pixels, or to the
+// Sends SDL's input events where they belong: to the touch slots in scene pixels, or to the
 // house interstitial while its card covers the scene. SDL's mouse events made from touches
 // and touches made from the mouse are dropped, so nothing is counted twice.
 #pragma once
