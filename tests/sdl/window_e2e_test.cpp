@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/card_layout.h"
 #include "platform/common/letterbox.h"
+#include "platform/sdl/card_layout.h"
 #include "support/json.h"
 
 extern char** environ;
