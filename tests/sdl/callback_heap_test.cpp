@@ -40,10 +40,6 @@ namespace {
 
 std::atomic<int> gLocks{0}, gWaits{0};
 
-void heapCall() {
-  heap_watch::count();
-}
-
 template <typename Fn>
 Fn next(const char* name) {
   return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
@@ -61,23 +57,23 @@ void* __libc_memalign(size_t, size_t);
 void __libc_free(void*);
 
 void* malloc(size_t n) noexcept {
-  heapCall();
+  heap_watch::count();
   return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) noexcept {
-  heapCall();
+  heap_watch::count();
   return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n) noexcept {
-  heapCall();
+  heap_watch::count();
   return __libc_realloc(p, n);
 }
 void free(void* p) noexcept {
-  if (p != nullptr) heapCall();
+  if (p != nullptr) heap_watch::count();
   __libc_free(p);
 }
 void* memalign(size_t align, size_t n) noexcept {
-  heapCall();
+  heap_watch::count();
   return __libc_memalign(align, n);
 }
 void* aligned_alloc(size_t align, size_t n) noexcept {
