@@ -1,5 +1,6 @@
-// PNG files in and out, with no outside library (the browser build has none).
-// Reads 8-bit grey, grey+alpha, RGB, RGBA and palette images (non-interlaced); writes RGBA.
+// PNG files in and out: the project's face of stb_image and stb_image_write (Debian's
+// libstb-dev, header-only, so the browser build compiles the same code). Reads any PNG into
+// straight-alpha RGBA8; writes RGBA.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ inline constexpr std::int64_t kMaxPngPixels = std::int64_t{1} << 25;
 bool decodePng(const std::vector<std::uint8_t>& bytes, Image* out, std::string* error);
 bool encodePng(const Image& image, std::vector<std::uint8_t>* out, std::string* error);
 
+// As above, with the file's path at the start of every message.
 bool readPng(const std::string& path, Image* out, std::string* error);
 bool writePng(const std::string& path, const Image& image, std::string* error);
 

@@ -100,7 +100,10 @@ TEST_F(AssetgenRun, RefusesBadCommandLines) {
 TEST_F(AssetgenRun, ReportsAnOutputFolderItCannotCreate) {
   const fs::path blocker = dir_ / "file";
   std::ofstream(blocker) << "not a folder";
-  EXPECT_NE(run("'" + (blocker / "out").string() + "' --only snd_click"), 0);
+  // Built by appending: GCC 12 at -O3 takes `"'" + path` for an overlapping copy (-Wrestrict).
+  std::string args = "'";
+  args.append((blocker / "out").string()).append("' --only snd_click");
+  EXPECT_NE(run(args), 0);
   EXPECT_NE(output_.find("cannot create"), std::string::npos) << output_;
 }
 

@@ -120,9 +120,11 @@ class Strip {
     forEach(frame, [&](const std::uint8_t* p) { n += p[3] >= minAlpha ? 1 : 0; });
     return n;
   }
-  std::vector<std::uint8_t> frameBytes(int frame) const {
-    std::vector<std::uint8_t> v;
-    forEach(frame, [&](const std::uint8_t* p) { v.insert(v.end(), p, p + 4); });
+  // As text, to be kept in a set: GCC 12 at -O3 warns falsely (-Wstringop-overread) on the
+  // memcmp that ordering byte vectors inlines.
+  std::string frameBytes(int frame) const {
+    std::string v;
+    forEach(frame, [&](const std::uint8_t* p) { v.append(reinterpret_cast<const char*>(p), 4); });
     return v;
   }
   const assets::PictureSpec& spec() const { return spec_; }
@@ -224,7 +226,7 @@ TEST(GeneratedPictures, LoopNumbersAreBlankAtZeroAndDistinctAfter) {
     const Strip numbers(name);
     ASSERT_TRUE(numbers.ok()) << numbers.error();
     EXPECT_EQ(numbers.opaquePixels(0), 0);
-    std::set<std::vector<std::uint8_t>> seen;
+    std::set<std::string> seen;
     for (int k = 1; k < numbers.spec().frames; ++k) {
       EXPECT_GT(numbers.opaquePixels(k, 200), 0) << "frame " << k;
       EXPECT_TRUE(seen.insert(numbers.frameBytes(k)).second) << "frame " << k << " repeats";
@@ -236,7 +238,7 @@ TEST(GeneratedPictures, ClockDigitsAreTenDistinctWhiteGlyphs) {
   const Strip font(assets::kFontPicture);
   ASSERT_TRUE(font.ok()) << font.error();
   ASSERT_EQ(font.spec().frames, 10);
-  std::set<std::vector<std::uint8_t>> seen;
+  std::set<std::string> seen;
   for (int d = 0; d < 10; ++d) {
     SCOPED_TRACE(d);
     EXPECT_GT(font.opaquePixels(d, 250), 20);

@@ -1,122 +1,15 @@
-// The realtime rule: once built, the mixer never touches the heap, on either thread.
-// This file replaces the global operator new and delete for the test program with plain
-// malloc and free that count calls while a thread has armed them.
+// The realtime rule: once built, the mixer never touches the heap, on either thread. The heap
+// is watched through tests/support/heap_watch (nay_tests' operator new and delete count).
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "audio/mixer.h"
 #include "audio_test_util.h"
-
-namespace {
-
-thread_local bool gArmed = false;
-thread_local int gHeapCalls = 0;
-
-void* allocate(std::size_t n) {
-  if (gArmed) ++gHeapCalls;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-
-void* allocateAligned(std::size_t n, std::align_val_t a) {
-  if (gArmed) ++gHeapCalls;
-  const std::size_t align = static_cast<std::size_t>(a);
-  const std::size_t size = (n + align - 1) / align * align;
-  if (void* p = std::aligned_alloc(align, size == 0 ? align : size)) return p;
-  throw std::bad_alloc();
-}
-
-void release(void* p) {
-  if (gArmed && p != nullptr) ++gHeapCalls;
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return allocate(n);
-}
-void* operator new[](std::size_t n) {
-  return allocate(n);
-}
-void operator delete(void* p) noexcept {
-  release(p);
-}
-void operator delete[](void* p) noexcept {
-  release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  release(p);
-}
-// Every other form too, so that no allocation reaches the default one and comes back here (or
-// the other way round) to be freed by the wrong allocator.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (gArmed) ++gHeapCalls;
-  return std::malloc(n == 0 ? 1 : n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-  return operator new(n, t);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  release(p);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return allocateAligned(n, a);
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return allocateAligned(n, a);
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  try {
-    return allocateAligned(n, a);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t& t) noexcept {
-  return operator new(n, a, t);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  release(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  release(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  release(p);
-}
+#include "support/heap_watch.h"
 
 namespace {
 
 using audio::Mixer;
 using audio_test::playCmd;
-
-class HeapWatch {
- public:
-  HeapWatch() {
-    gHeapCalls = 0;
-    gArmed = true;
-  }
-  ~HeapWatch() { gArmed = false; }
-  int calls() const { return gHeapCalls; }
-};
 
 TEST(MixerHeap, CommandsRenderAndAdvanceNeverAllocate) {
   audio::SampleBank bank;
@@ -130,7 +23,7 @@ TEST(MixerHeap, CommandsRenderAndAdvanceNeverAllocate) {
   {
     // The check is whether the first heap call happens at all; counting keeps the heap
     // itself usable for whatever gtest does in between.
-    const HeapWatch watch;
+    const heap_watch::Scope watch;
     for (int round = 0; round < 20; ++round) {
       for (int i = 0; i < 80; ++i) {  // beyond the voice count: steals and refusals
         m.send(playCmd(i % 7, i % 3 == 0 ? 10 : i % 2, i % 5 == 0, static_cast<std::uint32_t>(i)));
@@ -155,7 +48,7 @@ TEST(MixerHeap, CommandsRenderAndAdvanceNeverAllocate) {
 TEST(MixerHeap, TheWatchSeesAllocations) {
   int calls = 0;
   {
-    const HeapWatch watch;
+    const heap_watch::Scope watch;
     static std::vector<int>* volatile kept = nullptr;  // so the pair cannot be optimised away
     kept = new std::vector<int>(100);
     delete kept;

@@ -1,6 +1,6 @@
 // The asset readers: a file is either refused with a message (naming it, for sounds) and the
 // output left alone, or read into a consistent picture or sample. Small pictures also survive
-// a round trip through our own encoder.
+// a round trip through the encoder.
 #include <vector>
 
 #include "audio/wav.h"

@@ -195,16 +195,42 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
-def png(width, height, colour_type, rows):
+def png(width, height, colour_type, rows, filters=None, trns=None, block=None, empty_idat=False):
+    """A PNG of 8-bit samples. filters: one filter byte per row (default 0). trns: the body of a
+    transparency chunk. empty_idat: an empty data chunk first (allowed). block: the deflate
+    block type the data must start with (1 fixed, 2 dynamic Huffman codes), checked so that a
+    seed cannot quietly stop reaching that code."""
     depth_channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
+    filters = filters or [0] * height
+    raw = b"".join(bytes([f]) + bytes(r) for f, r in zip(filters, rows))
     assert all(len(r) == width * depth_channels for r in rows)
+    data = zlib.compress(raw, 9)
+    if block is not None:
+        assert (data[2] >> 1) & 3 == block, f"first deflate block is not of type {block}"
     out = b"\x89PNG\r\n\x1a\n"
     out += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
     if colour_type == 3:
-        out += chunk(b"PLTE", bytes([255, 0, 0, 0, 255, 0, 0, 0, 255]))
-    out += chunk(b"IDAT", zlib.compress(raw))
+        out += chunk(b"PLTE", bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 40, 40, 40]))
+    if trns is not None:
+        out += chunk(b"tRNS", trns)
+    if empty_idat:
+        out += chunk(b"IDAT", b"")
+    out += chunk(b"IDAT", data)
     return out + chunk(b"IEND", b"")
+
+
+def drawn_rows(width, height):
+    """RGBA rows like the generated pictures': a soft-edged disc on a clear ground, enough
+    varied data for zlib to choose dynamic Huffman codes."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            d = ((x - width / 2) ** 2 + (y - height / 2) ** 2) ** 0.5
+            a = max(0, min(255, int((width / 2 - d) * 64)))
+            row += [(x * 9) & 255, (y * 7) & 255, 180, a]
+        rows.append(row)
+    return rows
 
 
 def wav(channels, rate, frames, bits=16):
@@ -223,6 +249,20 @@ def asset_seeds():
     write("assets", "png_grey_alpha", b"\x00" + png(2, 1, 4, [[128, 255] * 2]))
     write("assets", "png_palette", b"\x00" + png(3, 1, 3, [[0, 1, 2]]))
     write("assets", "png_truncated", (b"\x00" + png(4, 4, 0, [[9] * 4] * 4))[:40])
+    # Dynamic Huffman codes and every row filter, as in the generated pictures.
+    write("assets", "png_drawn", b"\x00" + png(24, 24, 6, drawn_rows(24, 24),
+                                               filters=[y % 5 for y in range(24)], block=2))
+    # Transparency chunks: alpha for palette entries, and a colour key for grey and RGB.
+    write("assets", "png_palette_alpha",
+          b"\x00" + png(4, 2, 3, [[0, 1, 2, 3], [3, 2, 1, 0]], trns=bytes([0, 128])))
+    write("assets", "png_grey_key", b"\x00" + png(3, 1, 0, [[0, 7, 200]], trns=struct.pack(">H", 7)))
+    # A data chunk that claims 2 GB in a file of a few dozen bytes.
+    claims = bytearray(png(2, 2, 0, [[1, 2], [3, 4]]))
+    claims[33:37] = struct.pack(">I", 0x7FFFFFF0)
+    write("assets", "png_chunk_past_the_end", b"\x00" + bytes(claims))
+    write("assets", "png_empty_idat", b"\x00" + png(2, 3, 4, [[9, 255] * 2] * 3, empty_idat=True))
+    write("assets", "png_rgb_key",
+          b"\x00" + png(2, 1, 2, [[1, 2, 3, 4, 5, 6]], trns=struct.pack(">HHH", 1, 2, 3)))
     write("assets", "wav_mono", b"\x01" + wav(1, 48000, 16))
     write("assets", "wav_stereo", b"\x01" + wav(2, 48000, 8))
     write("assets", "wav_wrong_rate", b"\x01" + wav(1, 44100, 8))

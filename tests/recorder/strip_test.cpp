@@ -216,9 +216,12 @@ TEST_F(Strip, DumpShowsEveryDotWithItsFlagAndTheRecordState) {
       EXPECT_EQ(i["vars"].n("recording"), 2);
     }
     if (o.rfind("O_recording_dot_", 0) != 0 && o != "O_end_record_dot") continue;
-    std::string line = o + " " + std::to_string(static_cast<long>(i.n("x")));
+    // Appended piece by piece: GCC 12 at -O3 takes `" " + std::to_string(...)` (an insert at
+    // the front of a temporary) for an overlapping copy and warns (-Wrestrict), falsely.
+    std::string line = o;
+    line.append(" ").append(std::to_string(static_cast<long>(i.n("x"))));
     if (i["vars"].has("readable"))
-      line += " " + std::to_string(static_cast<int>(i["vars"].n("readable")));
+      line.append(" ").append(std::to_string(static_cast<int>(i["vars"].n("readable"))));
     dots.push_back(line);
   }
   EXPECT_EQ(dots, (std::vector<std::string>{"O_recording_dot_B4on 24 0",

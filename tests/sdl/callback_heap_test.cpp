@@ -1,7 +1,8 @@
 // The realtime rule for the audio callback: it never allocates, locks or waits. This program
-// (its own, not nay_tests) replaces the heap and the blocking calls of the C library with
-// versions that count calls made while the calling thread is armed, and arms the thread only
-// while it is inside the callback: one thread of our own calling it directly against a busy
+// (its own, not nay_tests) replaces the heap (operator new and delete through
+// tests/support/heap_watch, and malloc and free here) and the blocking calls of the C library
+// with versions that count calls made while the calling thread is armed, and arms the thread
+// only while it is inside the callback: one thread of our own calling it directly against a busy
 // game thread, and SDL's own audio thread through its disk driver.
 #if defined(NAY_SDL_CALLBACK_HEAP_TEST)
 #include <SDL.h>
@@ -21,6 +22,7 @@
 
 #include "audio/audio_test_util.h"
 #include "platform/sdl/callback_mix.h"
+#include "support/heap_watch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NAY_OWN_MALLOC 0  // the sanitizer owns malloc
@@ -36,12 +38,7 @@
 
 namespace {
 
-thread_local bool tArmed = false;
-std::atomic<int> gHeap{0}, gLocks{0}, gWaits{0};
-
-void heapCall() {
-  if (tArmed) gHeap.fetch_add(1, std::memory_order_relaxed);
-}
+std::atomic<int> gLocks{0}, gWaits{0};
 
 template <typename Fn>
 Fn next(const char* name) {
@@ -60,23 +57,23 @@ void* __libc_memalign(size_t, size_t);
 void __libc_free(void*);
 
 void* malloc(size_t n) noexcept {
-  heapCall();
+  heap_watch::count();
   return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) noexcept {
-  heapCall();
+  heap_watch::count();
   return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n) noexcept {
-  heapCall();
+  heap_watch::count();
   return __libc_realloc(p, n);
 }
 void free(void* p) noexcept {
-  if (p != nullptr) heapCall();
+  if (p != nullptr) heap_watch::count();
   __libc_free(p);
 }
 void* memalign(size_t align, size_t n) noexcept {
-  heapCall();
+  heap_watch::count();
   return __libc_memalign(align, n);
 }
 void* aligned_alloc(size_t align, size_t n) noexcept {
@@ -91,128 +88,41 @@ int posix_memalign(void** out, size_t align, size_t n) noexcept {
 }
 #endif
 
-// operator new and delete count themselves, so that sanitizer builds are watched too.
-namespace {
-
-void* allocate(std::size_t n) {
-  heapCall();
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void* allocateAligned(std::size_t n, std::align_val_t a) {
-  heapCall();
-  const std::size_t align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align + align)) return p;
-  throw std::bad_alloc();
-}
-void release(void* p) noexcept {
-  if (p != nullptr) heapCall();
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return allocate(n);
-}
-void* operator new[](std::size_t n) {
-  return allocate(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  heapCall();
-  return std::malloc(n == 0 ? 1 : n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-  return operator new(n, t);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return allocateAligned(n, a);
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return allocateAligned(n, a);
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  try {
-    return allocateAligned(n, a);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t& t) noexcept {
-  return operator new(n, a, t);
-}
-void operator delete(void* p) noexcept {
-  release(p);
-}
-void operator delete[](void* p) noexcept {
-  release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  release(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  release(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  release(p);
-}
-
 // ---- locks and waits ----
 extern "C" {
 int pthread_mutex_lock(pthread_mutex_t* m) noexcept {
   using Fn = int (*)(pthread_mutex_t*);
   static std::atomic<Fn> real{nullptr};
   if (real.load() == nullptr) real.store(next<Fn>("pthread_mutex_lock"));
-  if (tArmed) gLocks.fetch_add(1, std::memory_order_relaxed);
+  if (heap_watch::armed()) gLocks.fetch_add(1, std::memory_order_relaxed);
   return real.load()(m);
 }
 int pthread_cond_wait(pthread_cond_t* c, pthread_mutex_t* m) {
   using Fn = int (*)(pthread_cond_t*, pthread_mutex_t*);
   static std::atomic<Fn> real{nullptr};
   if (real.load() == nullptr) real.store(next<Fn>("pthread_cond_wait"));
-  if (tArmed) gWaits.fetch_add(1, std::memory_order_relaxed);
+  if (heap_watch::armed()) gWaits.fetch_add(1, std::memory_order_relaxed);
   return real.load()(c, m);
 }
 int pthread_cond_timedwait(pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* t) {
   using Fn = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
   static std::atomic<Fn> real{nullptr};
   if (real.load() == nullptr) real.store(next<Fn>("pthread_cond_timedwait"));
-  if (tArmed) gWaits.fetch_add(1, std::memory_order_relaxed);
+  if (heap_watch::armed()) gWaits.fetch_add(1, std::memory_order_relaxed);
   return real.load()(c, m, t);
 }
 int sem_wait(sem_t* s) {
   using Fn = int (*)(sem_t*);
   static std::atomic<Fn> real{nullptr};
   if (real.load() == nullptr) real.store(next<Fn>("sem_wait"));
-  if (tArmed) gWaits.fetch_add(1, std::memory_order_relaxed);
+  if (heap_watch::armed()) gWaits.fetch_add(1, std::memory_order_relaxed);
   return real.load()(s);
 }
 int nanosleep(const struct timespec* want, struct timespec* left) {
   using Fn = int (*)(const struct timespec*, struct timespec*);
   static std::atomic<Fn> real{nullptr};
   if (real.load() == nullptr) real.store(next<Fn>("nanosleep"));
-  if (tArmed) gWaits.fetch_add(1, std::memory_order_relaxed);
+  if (heap_watch::armed()) gWaits.fetch_add(1, std::memory_order_relaxed);
   return real.load()(want, left);
 }
 int clock_nanosleep(clockid_t clock, int flags, const struct timespec* want,
@@ -220,7 +130,7 @@ int clock_nanosleep(clockid_t clock, int flags, const struct timespec* want,
   using Fn = int (*)(clockid_t, int, const struct timespec*, struct timespec*);
   static std::atomic<Fn> real{nullptr};
   if (real.load() == nullptr) real.store(next<Fn>("clock_nanosleep"));
-  if (tArmed) gWaits.fetch_add(1, std::memory_order_relaxed);
+  if (heap_watch::armed()) gWaits.fetch_add(1, std::memory_order_relaxed);
   return real.load()(clock, flags, want, left);
 }
 }
@@ -232,11 +142,11 @@ struct Counts {
 };
 
 Counts counts() {
-  return {gHeap.load(), gLocks.load(), gWaits.load()};
+  return {heap_watch::calls(), gLocks.load(), gWaits.load()};
 }
 
 void resetCounts() {
-  gHeap = 0;
+  heap_watch::reset();
   gLocks = 0;
   gWaits = 0;
 }
@@ -281,7 +191,7 @@ struct GameSide {
 TEST(CallbackHeap, TheWatchSeesAllocationsLocksAndWaits) {
   resetCounts();
   std::thread t([] {
-    tArmed = true;
+    heap_watch::arm();
     static std::vector<int>* volatile kept = nullptr;  // so the pair cannot be optimised away
     kept = new std::vector<int>(100);
     delete kept;
@@ -291,7 +201,7 @@ TEST(CallbackHeap, TheWatchSeesAllocationsLocksAndWaits) {
     m.lock();
     m.unlock();
     std::this_thread::sleep_for(std::chrono::microseconds(10));
-    tArmed = false;
+    heap_watch::disarm();
   });
   t.join();
   const Counts c = counts();
@@ -315,9 +225,9 @@ TEST(CallbackHeap, CalledFromAThreadOfOurOwnItNeverAllocatesLocksOrWaits) {
     int i = 0;
     while (running.load(std::memory_order_acquire)) {
       const int frames = lengths[i++ % 5];
-      tArmed = true;
+      heap_watch::arm();
       sdl::audioCallback(&mix, buffer.data(), frames * static_cast<int>(2 * sizeof(float)));
-      tArmed = false;
+      heap_watch::disarm();
       const float* f = reinterpret_cast<const float*>(buffer.data());
       if (f[0] != 0.0f || f[2 * (frames - 1)] != 0.0f) heard.store(true);
       callbacks.fetch_add(1);
@@ -346,9 +256,9 @@ std::atomic<int> gSdlCallbacks{0};
 // Arms SDL's audio thread only for the time it spends in our callback: SDL locks its own
 // device around it.
 void SDLCALL armedCallback(void* userdata, Uint8* stream, int len) {
-  tArmed = true;
+  heap_watch::arm();
   sdl::audioCallback(userdata, stream, len);
-  tArmed = false;
+  heap_watch::disarm();
   gSdlCallbacks.fetch_add(1);
 }
 

@@ -48,12 +48,12 @@ class Router : public ::testing::Test {
   InputView view(bool touchDevice = false) const {
     InputView v;
     v.points = {kW, kH};
-    v.scene = sdl::Letterbox::fit(614, 1000, kW, kH);
+    v.scene = common::Letterbox::fit(614, 1000, kW, kH);
     v.touchDevice = touchDevice;
     return v;
   }
   // Window points of a scene pixel.
-  sdl::Point at(double x, double y) const { return view().scene.toTarget({x, y}); }
+  common::Point at(double x, double y) const { return view().scene.toTarget({x, y}); }
   eng::InputFrame latch() {
     router.sync();
     return touches.latch().input;
@@ -67,14 +67,14 @@ class Router : public ::testing::Test {
 
   double now = 0;
   common::HouseAds ads{[this] { return now; }};
-  sdl::TouchLatch touches;
+  common::TouchSlots touches;
   sdl::InputRouter router{touches, ads};
 };
 
 TEST_F(Router, FingersLandInScenePixelsThroughTheLetterbox) {
-  const sdl::Point p = at(302, 314);
+  const common::Point p = at(302, 314);
   EXPECT_TRUE(router.handle(fingerEvent(SDL_FINGERDOWN, p.x, p.y), view(true)));
-  const sdl::LatchedFrame f = touches.latch();
+  const common::LatchedFrame f = touches.latch();
   EXPECT_TRUE(f.input.touch[0].down);
   EXPECT_NEAR(f.input.touch[0].x, 302, 0.01);
   EXPECT_NEAR(f.input.touch[0].y, 314, 0.01);
@@ -85,7 +85,7 @@ TEST_F(Router, FingersLandInScenePixelsThroughTheLetterbox) {
 }
 
 TEST_F(Router, TheLeftMouseButtonIsTouchPointZeroWithoutATouchDevice) {
-  const sdl::Point p = at(90, 440);
+  const common::Point p = at(90, 440);
   router.handle(mouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y)),
                 view());
   eng::InputFrame in = latch();

@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/letterbox.h"
 #include "platform/sdl/card_layout.h"
-#include "platform/sdl/letterbox.h"
 #include "support/json.h"
 
 extern char** environ;
@@ -150,7 +150,7 @@ class WindowEndToEnd : public ::testing::Test {
     }
     return out;
   }
-  std::string at(sdl::Point p) const {
+  std::string at(common::Point p) const {
     return std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y));
   }
 
@@ -211,7 +211,7 @@ TEST_F(WindowEndToEnd, PlayThenAPadSoundsWithinTwoFramesThroughTheRealInputAndAu
     std::this_thread::sleep_until(shown + std::chrono::duration<double>(s));
   };
 
-  const sdl::Letterbox box = sdl::Letterbox::fit(614, 1000, kWinW, kWinH);
+  const common::Letterbox box = common::Letterbox::fit(614, 1000, kWinW, kWinH);
   const sdl::Rect close = sdl::layoutCard(kWinW, kWinH).close;
   // The window shows before the assets are loaded and the game starts (slow in sanitizer
   // builds); the interstitial asked for at game start is ready 1.5 s after that.

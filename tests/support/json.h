@@ -1,4 +1,4 @@
-// A small JSON reader for the trace lines the tests inspect.
+// The trace lines the tests inspect, read with nlohmann-json into a plain tree.
 #pragma once
 
 #include <map>

@@ -1,4 +1,4 @@
-// The browser build's page geometry, house ads and address options.
+// The browser build's house ads and address options.
 #ifdef NAY_HAVE_WEB_CORE
 
 #include <gtest/gtest.h>
@@ -7,48 +7,9 @@
 #include <vector>
 
 #include "platform/common/house_ads.h"
-#include "platform/web/core/letterbox.h"
 #include "platform/web/core/web_options.h"
 
 namespace {
-
-struct FitCase {
-  double w, h;         // the canvas element, CSS pixels
-  double x, y, scale;  // where the scene lands
-};
-
-TEST(WebLetterbox, FitsTheSceneCentredWithBarsOnTheSidesThatDoNotFit) {
-  const FitCase cases[] = {
-      {614, 1000, 0, 0, 1},     // exactly the scene
-      {307, 500, 0, 0, 0.5},    // half size
-      {1000, 1000, 193, 0, 1},  // wide: bars left and right
-      {412, 800, 0, (800 - 1000 * 412.0 / 614) / 2,
-       412.0 / 614},  // a tall phone: bars above and below
-  };
-  for (const FitCase& c : cases) {
-    const web::Letterbox box = web::Letterbox::fit(614, 1000, c.w, c.h);
-    EXPECT_NEAR(box.x, c.x, 1e-9) << c.w << "x" << c.h;
-    EXPECT_NEAR(box.y, c.y, 1e-9) << c.w << "x" << c.h;
-    EXPECT_NEAR(box.scale, c.scale, 1e-9) << c.w << "x" << c.h;
-  }
-}
-
-TEST(WebLetterbox, MapsTouchesBackToScenePixelsAndBarsOutsideTheScene) {
-  const web::Letterbox box = web::Letterbox::fit(614, 1000, 412, 800);
-  // The Play button's centre and back.
-  EXPECT_NEAR(box.sceneX(box.cssX(302)), 302, 1e-9);
-  EXPECT_NEAR(box.sceneY(box.cssY(314)), 314, 1e-9);
-  EXPECT_NEAR(box.sceneY(box.y), 0, 1e-9);
-  EXPECT_NEAR(box.sceneX(412), 614, 1e-9);
-  EXPECT_LT(box.sceneY(10), 0);      // the bar above
-  EXPECT_GT(box.sceneY(790), 1000);  // the bar below
-}
-
-TEST(WebLetterbox, AnElementWithNoAreaMapsAsTheIdentity) {
-  const web::Letterbox box = web::Letterbox::fit(614, 1000, 0, 0);
-  EXPECT_EQ(box.sceneX(12), 12);
-  EXPECT_EQ(box.sceneY(34), 34);
-}
 
 class WebHouseAds : public ::testing::Test {
  protected:

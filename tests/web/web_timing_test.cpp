@@ -1,54 +1,13 @@
-// The browser build's clocks: the fixed step against animation frames, and how far the mixer
-// runs ahead of the audio device.
+// The browser build's audio clock: how far the mixer runs ahead of the audio device.
 #ifdef NAY_HAVE_WEB_CORE
 
 #include <gtest/gtest.h>
 
 #include "platform/web/core/audio_feed.h"
-#include "platform/web/core/step_clock.h"
 
 namespace {
 
 using web::AudioFeed;
-using web::StepClock;
-
-// Steps run over `seconds` of animation frames at `hz`, starting at 1000 ms.
-int stepsAt(double hz, double seconds) {
-  StepClock clock;
-  clock.restart(1000);
-  int steps = 0;
-  const int frames = static_cast<int>(hz * seconds);
-  for (int i = 0; i < frames; ++i) steps += clock.due(1000 + i * 1000 / hz);
-  return steps;
-}
-
-TEST(WebStepClock, RunsSixtyStepsASecondWhateverTheDisplayRate) {
-  EXPECT_EQ(stepsAt(60, 2), 120);
-  EXPECT_NEAR(stepsAt(120, 2), 120, 1);
-  EXPECT_NEAR(stepsAt(144, 2), 120, 1);
-  EXPECT_NEAR(stepsAt(30, 2), 120, 2);  // two a frame
-}
-
-TEST(WebStepClock, AFrameALittleEarlyStillStepsSoTheNextNeedNotRunTwo) {
-  StepClock clock;
-  clock.restart(0);
-  EXPECT_EQ(clock.due(0), 1);
-  EXPECT_EQ(clock.due(StepClock::kPeriodMs - 1), 1);  // a jittery frame, just early
-  EXPECT_EQ(clock.due(2 * StepClock::kPeriodMs + 0.5), 1);
-  EXPECT_EQ(clock.due(2 * StepClock::kPeriodMs + 5), 0);  // an extra frame in between
-}
-
-TEST(WebStepClock, AfterAStallItCatchesUpAFewStepsAndThenKeepsTheBeat) {
-  StepClock clock;
-  clock.restart(0);
-  EXPECT_EQ(clock.due(0), 1);
-  EXPECT_EQ(clock.due(5000), StepClock::kMaxCatchUp);  // five seconds away
-  // From there on one step per period: the lost time is not made up.
-  EXPECT_EQ(clock.due(5000 + StepClock::kPeriodMs), 1);
-  EXPECT_EQ(clock.due(5000 + 2 * StepClock::kPeriodMs), 1);
-  // A short hitch (three periods) is made up in full.
-  EXPECT_EQ(clock.due(5000 + 5 * StepClock::kPeriodMs), 3);
-}
 
 TEST(WebAudioFeed, KeepsTheLeadAheadOfTheDeviceInWholeBlocks) {
   AudioFeed feed(2560, 16384);

@@ -5,22 +5,15 @@
 
 #include <climits>
 
+#include "platform/common/whole_number.h"
+
 #ifndef NAY_INSTALLED_ASSETS
 #define NAY_INSTALLED_ASSETS "../share/nay/assets"
 #endif
 
 namespace headless {
-namespace {
 
-bool whole(const std::string& s, std::int64_t* out) {
-  if (s.empty() || s.size() > 15) return false;
-  for (const char c : s)
-    if (c < '0' || c > '9') return false;
-  *out = std::stoll(s);
-  return true;
-}
-
-}  // namespace
+using common::whole;
 
 bool parseOptions(int argc, const char* const* argv, Options* out, std::string* error) {
   for (int i = 0; i < argc; ++i) {

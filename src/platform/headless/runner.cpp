@@ -125,13 +125,7 @@ int runHeadless(int argc, const char* const* argv) {
   ScriptedAds ads(opt.adFill);
   HeadlessPlatform platform(assets::kSceneWidth, assets::kSceneHeight);
   eng::Trace trace(out.trace);
-  game::GameServices services;
-  services.audio = &mixer;
-  services.ads = &ads;
-  services.platform = &platform;
-  services.trace = &trace;
-  services.seed = opt.seed;
-  game::Game game(services);
+  game::Game game(game::GameServices{&mixer, &ads, &platform, &trace, opt.seed});
 
   render::Renderer renderer(pictures, game::pictureTable());
   renderer.setBackground(game::pictureTable().find(assets::kBackgroundPicture));

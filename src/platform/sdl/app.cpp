@@ -33,21 +33,13 @@ App::App(const WindowOptions& options, Window& window, const audio::SampleBank& 
       platform_(window.handle()),
       ads_([this] { return platform_.millis(); }),
       trace_(trace),
-      renderer_(pictures, game::pictureTable()),
+      view_(pictures),
       router_(latch_, ads_),
       takeSaver_(samples),
       dumps_(options.dumps.begin(), options.dumps.end()),
       audioClock_(audioClock) {
-  renderer_.setBackground(game::pictureTable().find(assets::kBackgroundPicture));
-  renderer_.setFont(game::pictureTable().find(assets::kFontPicture));
-  framebuffer_.assign(assets::kSceneWidth, assets::kSceneHeight, 0, 0, 0, 255);
-  game::GameServices services;
-  services.audio = &backend_;
-  services.ads = &ads_;
-  services.platform = &platform_;
-  services.trace = &trace_;
-  services.seed = options.seed;
-  game_ = std::make_unique<game::Game>(services);
+  game_ = std::make_unique<game::Game>(
+      game::GameServices{&backend_, &ads_, &platform_, &trace_, options.seed});
   audio_.open();
   if (audioClock_ != nullptr) {
     std::fprintf(audioClock_, "# rate %d buffer %d%s\n", AudioOutput::kRate, audio_.bufferFrames(),
@@ -81,7 +73,7 @@ void App::run() {
   while (!quit_ && (opt_.frames < 0 || frame_ < opt_.frames)) {
     if (suspended_) {
       waitForEvents(kSuspendedWaitMs);
-      window_.present(framebuffer_, ads_);
+      window_.present(view_.framebuffer(), ads_);
       audio_.retry(ticksMs());
       continue;
     }
@@ -171,7 +163,7 @@ void App::window(const SDL_WindowEvent& w) {
       unfocused_ = false;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      window_.present(framebuffer_, ads_);
+      window_.present(view_.framebuffer(), ads_);
       return;
     default:
       return;
@@ -199,10 +191,10 @@ void App::updateSuspension() {
 
 void App::step() {
   router_.sync();
-  const LatchedFrame in = latch_.latch();
+  const common::LatchedFrame in = latch_.latch();
   const std::uint64_t playsBefore = backend_.playsSent();
   eng::FrameOptions fo;
-  fo.draw = &drawList_;
+  fo.draw = view_.drawList();
   fo.dump = dumps_.count(frame_) > 0;
   game_->frame(in.input, fo);
   latency_.frame(in.firstDownMs, playsBefore, backend_.playsSent());
@@ -212,9 +204,9 @@ void App::step() {
     std::fprintf(audioClock_, "%lld %llu\n", static_cast<long long>(frame_),
                  static_cast<unsigned long long>(mix_.framesOut()));
   }
-  renderer_.render(drawList_, framebuffer_);
-  takeSaver_.paint(framebuffer_);
-  window_.present(framebuffer_, ads_);
+  view_.paint();
+  takeSaver_.paint(view_.framebuffer());
+  window_.present(view_.framebuffer(), ads_);
   cardShown_.store(ads_.cardShown());
   ++frame_;
 }

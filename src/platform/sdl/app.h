@@ -13,15 +13,16 @@
 #include "engine/draw_list.h"
 #include "engine/trace.h"
 #include "platform/common/house_ads.h"
+#include "platform/common/scene_view.h"
+#include "platform/common/step_clock.h"
+#include "platform/common/touch_slots.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/callback_mix.h"
 #include "platform/sdl/counting_backend.h"
 #include "platform/sdl/input_router.h"
 #include "platform/sdl/latency_book.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/step_clock.h"
 #include "platform/sdl/take_saver.h"
-#include "platform/sdl/touch_latch.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_options.h"
 #include "render/picture_bank.h"
@@ -60,14 +61,12 @@ class App {
   common::HouseAds ads_;
   eng::Trace trace_;
   std::unique_ptr<game::Game> game_;
-  render::Renderer renderer_;
-  render::Image framebuffer_;
-  eng::DrawList drawList_;
-  TouchLatch latch_;
+  common::SceneView view_;
+  common::TouchSlots latch_;
   InputRouter router_;
   LatencyBook latency_;
   TakeSaver takeSaver_;
-  StepClock clock_;
+  common::StepClock clock_;
   std::set<std::int64_t> dumps_;
   std::FILE* audioClock_;
   std::atomic<bool> cardShown_{false};

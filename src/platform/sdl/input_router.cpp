@@ -61,7 +61,7 @@ void InputRouter::card(const SDL_Event& e, const InputView& view) {
 void InputRouter::finger(const SDL_Event& e, const InputView& view) {
   const SDL_TouchFingerEvent& f = e.tfinger;
   const Point s = view.scene.toScene(fingerPoint(f, view));
-  const FingerKey key{f.touchId, f.fingerId};
+  const common::FingerKey key{f.touchId, f.fingerId};
   if (e.type == SDL_FINGERDOWN) latch_.fingerDown(key, s.x, s.y, f.timestamp);
   if (e.type == SDL_FINGERMOTION) latch_.fingerMove(key, s.x, s.y);
   if (e.type == SDL_FINGERUP) latch_.fingerUp(key, s.x, s.y);

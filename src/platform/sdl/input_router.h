@@ -1,4 +1,4 @@
-// Sends SDL's input events where they belong: to the touch latch in scene pixels, or to the
+// Sends SDL's input events where they belong: to the touch slots in scene pixels, or to the
 // house interstitial while its card covers the scene. SDL's mouse events made from touches
 // and touches made from the mouse are dropped, so nothing is counted twice.
 #pragma once
@@ -6,10 +6,14 @@
 #include <SDL.h>
 
 #include "platform/common/house_ads.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/touch_latch.h"
+#include "platform/common/letterbox.h"
+#include "platform/common/touch_slots.h"
 
 namespace sdl {
+
+using common::Letterbox;
+using common::PixelRect;
+using common::Point;
 
 struct InputView {
   Point points;              // the window's size in points
@@ -19,7 +23,7 @@ struct InputView {
 
 class InputRouter {
  public:
-  InputRouter(TouchLatch& latch, common::HouseAds& ads) : latch_(latch), ads_(ads) {}
+  InputRouter(common::TouchSlots& latch, common::HouseAds& ads) : latch_(latch), ads_(ads) {}
 
   // Returns true when the event was input, whether used or dropped.
   bool handle(const SDL_Event& e, const InputView& view);
@@ -32,7 +36,7 @@ class InputRouter {
   void mouse(const SDL_Event& e, const InputView& view);
   void key(const SDL_KeyboardEvent& k);
 
-  TouchLatch& latch_;
+  common::TouchSlots& latch_;
   common::HouseAds& ads_;
   bool cardWasShown_ = false;
 };

@@ -6,9 +6,13 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/sdl/letterbox.h"
+#include "platform/common/letterbox.h"
 
 namespace sdl {
+
+using common::Letterbox;
+using common::PixelRect;
+using common::Point;
 
 class ProbeTaps {
  public:

@@ -9,10 +9,14 @@
 #include <string>
 
 #include "platform/common/house_ads.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/common/letterbox.h"
 #include "render/image.h"
 
 namespace sdl {
+
+using common::Letterbox;
+using common::PixelRect;
+using common::Point;
 
 class Window {
  public:

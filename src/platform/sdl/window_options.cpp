@@ -2,18 +2,14 @@
 
 #include <climits>
 
+#include "platform/common/whole_number.h"
+
 namespace sdl {
 namespace {
 
-constexpr std::int64_t kMaxSide = 16384;
+using common::whole;
 
-bool whole(const std::string& s, std::int64_t* out) {
-  if (s.empty() || s.size() > 15) return false;
-  for (const char c : s)
-    if (c < '0' || c > '9') return false;
-  *out = std::stoll(s);
-  return true;
-}
+constexpr std::int64_t kMaxSide = 16384;
 
 bool size(const std::string& s, int* w, int* h) {
   const size_t x = s.find('x');

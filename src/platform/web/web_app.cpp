@@ -25,24 +25,18 @@ WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
       mixer_(samples),
       ads_([this] { return platform_.millis(); }),
       trace_(options.trace ? eng::Trace::memory() : eng::Trace()),
-      renderer_(pictures, game::pictureTable()),
+      view_(pictures),
       mixBuffer_(static_cast<std::size_t>(kMostPerFrame) * 2) {
-  renderer_.setBackground(game::pictureTable().find(assets::kBackgroundPicture));
-  renderer_.setFont(game::pictureTable().find(assets::kFontPicture));
-  framebuffer_.assign(assets::kSceneWidth, assets::kSceneHeight, 0, 0, 0, 255);
   if (const render::BankPicture* bg =
           pictures.find(game::pictureTable().find(assets::kBackgroundPicture))) {
     phone::setBackdrop(backdropOf(bg->frame(0), bg->frameWidth, bg->frameHeight, bg->rowBytes()));
   }
   if (host::touchDevice()) touches_.setTouchDevice();
-  game::GameServices services;
   if (inWorklet_) host::audioShareSamples(samples);
-  services.audio = inWorklet_ ? static_cast<eng::AudioBackend*>(&worklet_) : &mixer_;
-  services.ads = &ads_;
-  services.platform = &platform_;
-  services.trace = &trace_;
-  services.seed = options.seed;
-  game_ = std::make_unique<game::Game>(services);
+  eng::AudioBackend* const audio =
+      inWorklet_ ? static_cast<eng::AudioBackend*>(&worklet_) : &mixer_;
+  game_ = std::make_unique<game::Game>(
+      game::GameServices{audio, &ads_, &platform_, &trace_, options.seed});
 }
 
 void WebApp::animationFrame(double nowMs) {
@@ -71,9 +65,9 @@ void WebApp::step() {
   if (card && !cardWasShown_) touches_.releaseAll();
   cardWasShown_ = card;
 
-  const eng::InputFrame input = touches_.latch();
+  const eng::InputFrame input = touches_.latch().input;
   eng::FrameOptions fo;
-  fo.draw = &drawList_;
+  fo.draw = view_.drawList();
   fo.dump = dumpNext_ || dumps_.count(frame_) > 0;
   dumpNext_ = false;
   game_->frame(input, fo);
@@ -114,8 +108,9 @@ void WebApp::feedAudio() {
 }
 
 void WebApp::present() {
-  renderer_.render(drawList_, framebuffer_);
-  host::present(framebuffer_.rgba.data(), framebuffer_.width, framebuffer_.height);
+  view_.paint();
+  const render::Image& fb = view_.framebuffer();
+  host::present(fb.rgba.data(), fb.width, fb.height);
   // The page's ad elements are touched only when the card or the banner changed.
   const common::BannerRect& b = ads_.banner();
   const common::BannerRect& was = shownBanner_;

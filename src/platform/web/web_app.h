@@ -13,9 +13,10 @@
 #include "engine/draw_list.h"
 #include "engine/trace.h"
 #include "platform/common/house_ads.h"
+#include "platform/common/scene_view.h"
+#include "platform/common/step_clock.h"
+#include "platform/common/touch_slots.h"
 #include "platform/web/core/audio_feed.h"
-#include "platform/web/core/step_clock.h"
-#include "platform/web/core/touch_slots.h"
 #include "platform/web/core/web_options.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/worklet_audio.h"
@@ -37,7 +38,7 @@ class WebApp {
   // the picture when a step ran.
   void animationFrame(double nowMs);
 
-  TouchSlots& touches() { return touches_; }
+  common::TouchSlots& touches() { return touches_; }
   bool cardShown() const { return ads_.cardShown(); }
   void closeCard();
   // The page went to the background (true) or came back.
@@ -67,11 +68,10 @@ class WebApp {
   common::HouseAds ads_;
   eng::Trace trace_;
   std::unique_ptr<game::Game> game_;
-  render::Renderer renderer_;
-  render::Image framebuffer_;
-  eng::DrawList drawList_;
-  TouchSlots touches_;
-  StepClock clock_;
+  common::SceneView view_;
+  common::TouchSlots touches_;
+  // Animation frames come a little early or late: 2 ms of slack keeps a step in its frame.
+  common::StepClock clock_{2.0};
   AudioFeed feed_{0, 0};
   std::vector<float> mixBuffer_;
   common::BannerRect shownBanner_;  // as the page last drew it

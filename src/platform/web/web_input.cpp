@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "assets/catalog.h"
-#include "platform/web/core/letterbox.h"
+#include "platform/common/letterbox.h"
 #include "platform/web/host.h"
 #include "platform/web/web_app.h"
 
@@ -14,23 +14,22 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-struct ScenePoint {
-  double x, y;
-};
+using ScenePoint = common::Point;
 
 // Viewport (client) coordinates to scene pixels, through the canvas's box and letterbox.
 class SceneMapper {
  public:
   SceneMapper() : rect_(host::canvasRect()) {
-    box_ = Letterbox::fit(assets::kSceneWidth, assets::kSceneHeight, rect_.width, rect_.height);
+    box_ = common::Letterbox::fit(assets::kSceneWidth, assets::kSceneHeight, rect_.width,
+                                  rect_.height);
   }
   ScenePoint map(double clientX, double clientY) const {
-    return {box_.sceneX(clientX - rect_.left), box_.sceneY(clientY - rect_.top)};
+    return box_.toScene({clientX - rect_.left, clientY - rect_.top});
   }
 
  private:
   host::ElementRect rect_;
-  Letterbox box_;
+  common::Letterbox box_;
 };
 
 WebApp& appOf(void* user) {
@@ -40,7 +39,7 @@ WebApp& appOf(void* user) {
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   WebApp& app = appOf(user);
   if (app.cardShown()) return EM_TRUE;
-  TouchSlots& touches = app.touches();
+  common::TouchSlots& touches = app.touches();
   const SceneMapper mapper;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
@@ -48,13 +47,13 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     const ScenePoint p = mapper.map(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
     switch (type) {
       case EMSCRIPTEN_EVENT_TOUCHSTART:
-        touches.fingerDown(t.identifier, p.x, p.y);
+        touches.fingerDown({0, t.identifier}, p.x, p.y);
         break;
       case EMSCRIPTEN_EVENT_TOUCHMOVE:
-        touches.fingerMove(t.identifier, p.x, p.y);
+        touches.fingerMove({0, t.identifier}, p.x, p.y);
         break;
       default:
-        touches.fingerUp(t.identifier, p.x, p.y);
+        touches.fingerUp({0, t.identifier}, p.x, p.y);
         break;  // end and cancel
     }
   }
@@ -68,7 +67,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   const bool left = e->button == 0;
   const ScenePoint p =
       SceneMapper().map(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
-  TouchSlots& touches = app.touches();
+  common::TouchSlots& touches = app.touches();
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
       if (left) touches.mouseDown(p.x, p.y);

@@ -1,19 +1,12 @@
 #include "platform/web/core/web_options.h"
 
-#include <charconv>
 #include <string_view>
 
+#include "platform/common/whole_number.h"
+
 namespace web {
-namespace {
 
-template <typename T>
-bool parseWhole(std::string_view text, T* out) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-  return ec == std::errc() && ptr == end && !text.empty();
-}
-
-}  // namespace
+using common::whole;
 
 bool parseWebOptions(int argc, const char* const* argv, WebOptions* out, std::string* error) {
   WebOptions opt;
@@ -27,13 +20,15 @@ bool parseWebOptions(int argc, const char* const* argv, WebOptions* out, std::st
     if (arg == "--trace") {
       opt.trace = true;
     } else if (arg == "--seed") {
-      if (!parseWhole(argv[++i], &opt.seed)) {
+      std::int64_t seed = 0;
+      if (!whole(argv[++i], &seed)) {
         *error = "seed must be a whole number: " + std::string(argv[i]);
         return false;
       }
+      opt.seed = static_cast<std::uint64_t>(seed);
     } else if (arg == "--dump") {
       std::int64_t f = 0;
-      if (!parseWhole(argv[++i], &f) || f < 0) {
+      if (!whole(argv[++i], &f)) {
         *error = "dump frame must be a whole number from 0: " + std::string(argv[i]);
         return false;
       }

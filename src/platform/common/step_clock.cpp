@@ -1,12 +1,13 @@
-#include "platform/sdl/step_clock.h"
+#include "platform/common/step_clock.h"
 
 #include <cmath>
 
-namespace sdl {
+namespace common {
 
 int StepClock::due(double nowMs) {
-  if (nowMs < next_) return 0;
-  const double behind = std::floor((nowMs - next_) / kPeriodMs) + 1;
+  const double late = nowMs + slackMs_ - next_;
+  if (late < 0) return 0;
+  const double behind = std::floor(late / kPeriodMs) + 1;
   if (behind > kMaxCatchUp) {
     // Bail out: the steps beyond the catch-up are dropped and the beat starts again from now.
     next_ = nowMs + kPeriodMs;
@@ -17,4 +18,4 @@ int StepClock::due(double nowMs) {
   return n;
 }
 
-}  // namespace sdl
+}  // namespace common

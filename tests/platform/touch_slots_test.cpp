@@ -1,7 +1,7 @@
-// Fingers, the mouse and keys latched into frames: lowest free touch point, the eleventh
-// finger, a tap within one frame, lifting everything when the scene is covered.
-#if defined(NAY_HAVE_SDL)
-#include "platform/sdl/touch_latch.h"
+// Fingers, the mouse and keys latched into frames, for the window and the page alike: lowest
+// free touch point, the eleventh finger, a tap within one frame, the mouse only where there is
+// no touch, lifting everything when the scene is covered.
+#include "platform/common/touch_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using sdl::FingerKey;
-using sdl::TouchLatch;
+using common::FingerKey;
+using common::TouchSlots;
 
 FingerKey finger(int id) {
   return {5, id};
@@ -34,8 +34,8 @@ std::string frameOf(const eng::InputFrame& in, int n = 3) {
   return s;
 }
 
-TEST(TouchLatch, EachNewFingerTakesTheLowestFreeTouchPoint) {
-  TouchLatch l;
+TEST(TouchSlots, EachNewFingerTakesTheLowestFreeTouchPoint) {
+  TouchSlots l;
   l.fingerDown(finger(10), 1, 1, 0);
   l.fingerDown(finger(11), 2, 2, 0);
   l.fingerDown(finger(12), 3, 3, 0);
@@ -46,8 +46,8 @@ TEST(TouchLatch, EachNewFingerTakesTheLowestFreeTouchPoint) {
   EXPECT_EQ(frameOf(l.latch().input), "H 1,1 | HD 4,4 | H 3,3");
 }
 
-TEST(TouchLatch, AnEleventhFingerIsIgnoredWithEverythingItDoes) {
-  TouchLatch l;
+TEST(TouchSlots, AnEleventhFingerIsIgnoredWithEverythingItDoes) {
+  TouchSlots l;
   for (int i = 0; i < 10; ++i) l.fingerDown(finger(i), i, 0, 0);
   l.fingerDown(finger(99), 500, 500, 0);
   l.latch();
@@ -64,8 +64,8 @@ TEST(TouchLatch, AnEleventhFingerIsIgnoredWithEverythingItDoes) {
   EXPECT_EQ(state(l.latch().input.touch[4]), "HD 70,70");
 }
 
-TEST(TouchLatch, ATapBetweenTwoFramesGoesDownInOneAndUpInTheNext) {
-  TouchLatch l;
+TEST(TouchSlots, ATapBetweenTwoFramesGoesDownInOneAndUpInTheNext) {
+  TouchSlots l;
   l.fingerDown(finger(1), 90, 440, 0);
   l.fingerMove(finger(1), 92, 441);
   l.fingerUp(finger(1), 93, 442);
@@ -74,8 +74,8 @@ TEST(TouchLatch, ATapBetweenTwoFramesGoesDownInOneAndUpInTheNext) {
   EXPECT_EQ(frameOf(l.latch().input, 1), "-");
 }
 
-TEST(TouchLatch, ANewFingerDoesNotWaitBehindTheLiftOfAnOldOne) {
-  TouchLatch l;
+TEST(TouchSlots, ANewFingerDoesNotWaitBehindTheLiftOfAnOldOne) {
+  TouchSlots l;
   l.fingerDown(finger(1), 10, 10, 0);
   l.latch();
   l.fingerUp(finger(1), 10, 10);
@@ -83,8 +83,8 @@ TEST(TouchLatch, ANewFingerDoesNotWaitBehindTheLiftOfAnOldOne) {
   EXPECT_EQ(frameOf(l.latch().input, 2), "U 10,10 | HD 20,20");
 }
 
-TEST(TouchLatch, MovesKeepTheLastPositionAndALiftIsWhereTheFingerLeft) {
-  TouchLatch l;
+TEST(TouchSlots, MovesKeepTheLastPositionAndALiftIsWhereTheFingerLeft) {
+  TouchSlots l;
   l.fingerDown(finger(1), 10, 10, 0);
   l.latch();
   l.fingerMove(finger(1), 11, 11);
@@ -95,8 +95,8 @@ TEST(TouchLatch, MovesKeepTheLastPositionAndALiftIsWhereTheFingerLeft) {
   EXPECT_EQ(frameOf(l.latch().input, 1), "U 14,14");
 }
 
-TEST(TouchLatch, TheMouseIsTouchPointZeroAndNoClickIsLost) {
-  TouchLatch l;
+TEST(TouchSlots, TheMouseIsTouchPointZeroAndNoClickIsLost) {
+  TouchSlots l;
   l.mouseDown(5, 5, 0);
   l.mouseUp(5, 5);
   l.mouseDown(6, 6, 0);  // a double click within one frame
@@ -109,20 +109,28 @@ TEST(TouchLatch, TheMouseIsTouchPointZeroAndNoClickIsLost) {
   EXPECT_EQ(frameOf(l.latch().input, 1), "-");
 }
 
-TEST(TouchLatch, TheMouseKeepsOffTouchPointZeroWhileAFingerHoldsIt) {
-  TouchLatch l;
-  l.fingerDown(finger(1), 10, 10, 0);
-  l.mouseDown(50, 50, 0);
-  l.mouseMove(60, 60);
-  EXPECT_EQ(frameOf(l.latch().input, 2), "HD 10,10 | -");
-  l.mouseUp(60, 60);
-  EXPECT_EQ(frameOf(l.latch().input, 2), "H 10,10 | -");
+// The mouse events a platform makes up from a tap must not count twice.
+TEST(TouchSlots, TheMouseIsNoTouchOnceAFingerHasBeenSeenOrTheDeviceHasTouch) {
+  TouchSlots touched;
+  touched.fingerDown(finger(1), 10, 10, 0);
+  touched.mouseDown(50, 50, 0);
+  touched.mouseMove(60, 60);
+  EXPECT_EQ(frameOf(touched.latch().input, 2), "HD 10,10 | -");
+  touched.fingerUp(finger(1), 10, 10);
+  touched.mouseUp(60, 60);
+  EXPECT_EQ(frameOf(touched.latch().input, 2), "U 10,10 | -");
+  touched.mouseDown(30, 40, 0);  // after the finger is gone too
+  EXPECT_EQ(frameOf(touched.latch().input, 1), "-");
+
+  TouchSlots touchDevice;
+  touchDevice.setTouchDevice();
+  touchDevice.mouseDown(30, 40, 0);
+  EXPECT_EQ(frameOf(touchDevice.latch().input, 1), "-");
 }
 
-TEST(TouchLatch, ReleaseAllLiftsEveryTouchAndForgetsTheFingersBehindThem) {
-  TouchLatch l;
+TEST(TouchSlots, ReleaseAllLiftsEveryTouchAndForgetsTheFingersBehindThem) {
+  TouchSlots l;
   l.fingerDown(finger(1), 10, 10, 0);
-  l.mouseDown(1, 1, 0);  // refused: point 0 is the finger's
   l.fingerDown(finger(2), 20, 20, 0);
   l.latch();
   l.fingerMove(finger(2), 25, 25);
@@ -135,16 +143,16 @@ TEST(TouchLatch, ReleaseAllLiftsEveryTouchAndForgetsTheFingersBehindThem) {
   EXPECT_EQ(frameOf(l.latch().input, 2), "HD 50,50 | -");
 }
 
-TEST(TouchLatch, ReleaseAllOfATouchNotYetHandedOutStillShowsItsDownFirst) {
-  TouchLatch l;
+TEST(TouchSlots, ReleaseAllOfATouchNotYetHandedOutStillShowsItsDownFirst) {
+  TouchSlots l;
   l.fingerDown(finger(1), 10, 10, 0);
   l.releaseAll();
   EXPECT_EQ(frameOf(l.latch().input, 1), "HD 10,10");
   EXPECT_EQ(frameOf(l.latch().input, 1), "U 10,10");
 }
 
-TEST(TouchLatch, KeyReleasesAreHandedOutOnePerFrameEach) {
-  TouchLatch l;
+TEST(TouchSlots, KeyReleasesAreHandedOutOnePerFrameEach) {
+  TouchSlots l;
   l.keyReleased(eng::Key::Back);
   l.keyReleased(eng::Key::Back);
   l.keyReleased(eng::Key::Up);
@@ -157,25 +165,24 @@ TEST(TouchLatch, KeyReleasesAreHandedOutOnePerFrameEach) {
   EXPECT_FALSE(l.latch().input.backReleased);
 }
 
-TEST(TouchLatch, TheFrameCarriesTheEarliestDownTimeAndThePointerPress) {
-  TouchLatch l;
+TEST(TouchSlots, TheFrameCarriesTheEarliestDownTimeAndThePointerPress) {
+  TouchSlots l;
   l.fingerDown(finger(1), 1, 1, 1200);
   l.fingerDown(finger(2), 2, 2, 1190);
-  const sdl::LatchedFrame f = l.latch();
+  const common::LatchedFrame f = l.latch();
   ASSERT_TRUE(f.firstDownMs.has_value());
   EXPECT_EQ(*f.firstDownMs, 1190u);
   EXPECT_TRUE(f.input.pointerPressed());
-  const sdl::LatchedFrame g = l.latch();
+  const common::LatchedFrame g = l.latch();
   EXPECT_FALSE(g.firstDownMs.has_value());
   EXPECT_FALSE(g.input.pointerPressed());
 }
 
-TEST(TouchLatch, ARepeatedDownOfAHeldFingerTakesNoSecondPoint) {
-  TouchLatch l;
+TEST(TouchSlots, ARepeatedDownOfAHeldFingerTakesNoSecondPoint) {
+  TouchSlots l;
   l.fingerDown(finger(1), 1, 1, 0);
   l.fingerDown(finger(1), 1, 1, 0);
   EXPECT_EQ(frameOf(l.latch().input, 2), "HD 1,1 | -");
 }
 
 }  // namespace
-#endif

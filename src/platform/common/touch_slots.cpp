@@ -1,21 +1,21 @@
-#include "platform/sdl/touch_latch.h"
+#include "platform/common/touch_slots.h"
 
 #include <algorithm>
 
-namespace sdl {
+namespace common {
 
-TouchLatch::Slot* TouchLatch::fingerSlot(FingerKey key) {
+TouchSlots::Slot* TouchSlots::fingerSlot(FingerKey key) {
   for (Slot& s : slots_)
     if (s.owner == Owner::Finger && s.finger == key) return &s;
   return nullptr;
 }
 
-TouchLatch::Slot* TouchLatch::mouseSlot() {
+TouchSlots::Slot* TouchSlots::mouseSlot() {
   Slot& s = slots_[0];
   return s.owner == Owner::Mouse ? &s : nullptr;
 }
 
-void TouchLatch::move(Slot& s, double x, double y) {
+void TouchSlots::move(Slot& s, double x, double y) {
   // Only the last position before the next change matters.
   if (!s.pending.empty() && s.pending.back().kind == Event::Kind::Move) {
     s.pending.back().x = x;
@@ -25,12 +25,13 @@ void TouchLatch::move(Slot& s, double x, double y) {
   s.pending.push_back({Event::Kind::Move, x, y, 0});
 }
 
-void TouchLatch::lift(Slot& s, double x, double y) {
+void TouchSlots::lift(Slot& s, double x, double y) {
   s.pending.push_back({Event::Kind::Up, x, y, 0});
   s.owner = Owner::None;
 }
 
-void TouchLatch::fingerDown(FingerKey key, double x, double y, std::uint32_t ms) {
+void TouchSlots::fingerDown(FingerKey key, double x, double y, std::uint32_t ms) {
+  touchDevice_ = true;
   if (fingerSlot(key) != nullptr) return;  // a repeated down of a finger we already have
   const auto it =
       std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.free(); });
@@ -40,15 +41,16 @@ void TouchLatch::fingerDown(FingerKey key, double x, double y, std::uint32_t ms)
   it->pending.push_back({Event::Kind::Down, x, y, ms});
 }
 
-void TouchLatch::fingerMove(FingerKey key, double x, double y) {
+void TouchSlots::fingerMove(FingerKey key, double x, double y) {
   if (Slot* s = fingerSlot(key)) move(*s, x, y);
 }
 
-void TouchLatch::fingerUp(FingerKey key, double x, double y) {
+void TouchSlots::fingerUp(FingerKey key, double x, double y) {
   if (Slot* s = fingerSlot(key)) lift(*s, x, y);
 }
 
-void TouchLatch::mouseDown(double x, double y, std::uint32_t ms) {
+void TouchSlots::mouseDown(double x, double y, std::uint32_t ms) {
+  if (touchDevice_) return;
   Slot& s = slots_[0];
   if (s.owner != Owner::None) return;  // a finger holds touch point 0
   // A lift still waiting is handed out first; this press follows in the next frame.
@@ -56,15 +58,15 @@ void TouchLatch::mouseDown(double x, double y, std::uint32_t ms) {
   s.pending.push_back({Event::Kind::Down, x, y, ms});
 }
 
-void TouchLatch::mouseMove(double x, double y) {
+void TouchSlots::mouseMove(double x, double y) {
   if (Slot* s = mouseSlot()) move(*s, x, y);
 }
 
-void TouchLatch::mouseUp(double x, double y) {
+void TouchSlots::mouseUp(double x, double y) {
   if (Slot* s = mouseSlot()) lift(*s, x, y);
 }
 
-void TouchLatch::keyReleased(eng::Key key) {
+void TouchSlots::keyReleased(eng::Key key) {
   switch (key) {
     case eng::Key::Back:
       ++backs_;
@@ -78,7 +80,7 @@ void TouchLatch::keyReleased(eng::Key key) {
   }
 }
 
-void TouchLatch::releaseAll() {
+void TouchSlots::releaseAll() {
   for (Slot& s : slots_) {
     if (s.owner == Owner::None) continue;
     const bool waiting = !s.pending.empty();
@@ -88,7 +90,7 @@ void TouchLatch::releaseAll() {
   }
 }
 
-std::optional<std::uint32_t> TouchLatch::latchSlot(Slot& s, eng::TouchPoint& tp) {
+std::optional<std::uint32_t> TouchSlots::latchSlot(Slot& s, eng::TouchPoint& tp) {
   tp.down = false;
   tp.up = false;
   std::optional<std::uint32_t> downMs;
@@ -119,7 +121,7 @@ std::optional<std::uint32_t> TouchLatch::latchSlot(Slot& s, eng::TouchPoint& tp)
   return downMs;
 }
 
-LatchedFrame TouchLatch::latch() {
+LatchedFrame TouchSlots::latch() {
   LatchedFrame out;
   for (size_t i = 0; i < slots_.size(); ++i) {
     const std::optional<std::uint32_t> ms = latchSlot(slots_[i], out.input.touch[i]);
@@ -136,4 +138,4 @@ LatchedFrame TouchLatch::latch() {
   return out;
 }
 
-}  // namespace sdl
+}  // namespace common

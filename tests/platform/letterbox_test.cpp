@@ -1,14 +1,13 @@
-// The scene's box in windows of every shape, and the way back from window points to scene
-// pixels that touches take.
-#if defined(NAY_HAVE_SDL)
-#include "platform/sdl/letterbox.h"
+// The scene's box in windows and on canvases of every shape, and the way back from window
+// points (or CSS pixels) to scene pixels that touches take.
+#include "platform/common/letterbox.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using sdl::Letterbox;
-using sdl::Point;
+using common::Letterbox;
+using common::Point;
 
 struct FitCase {
   double w, h;                     // the window
@@ -60,7 +59,7 @@ TEST(Letterbox, AWindowWithNoAreaMapsWithoutDividingByZero) {
 }
 
 TEST(Letterbox, PixelRectCoversTheBoxToTheNearestPixel) {
-  const sdl::PixelRect r = Letterbox::fit(614, 1000, 400, 800).pixels();
+  const common::PixelRect r = Letterbox::fit(614, 1000, 400, 800).pixels();
   EXPECT_EQ(r.x, 0);
   EXPECT_EQ(r.y, 74);
   EXPECT_EQ(r.w, 400);
@@ -69,4 +68,3 @@ TEST(Letterbox, PixelRectCoversTheBoxToTheNearestPixel) {
 }
 
 }  // namespace
-#endif

@@ -1,11 +1,14 @@
-// Turns the platform's stream of finger, mouse and key events into one input frame per step.
+// Turns the platform's stream of finger, mouse and key events (the window's or the page's) into
+// one input frame per step.
 //
 // Each new finger takes the lowest free touch point for as long as it is down; an eleventh
-// finger is ignored. With no touch device the mouse's left button is touch point 0. Events
-// are kept in order per touch point and handed out one change per frame, so a finger that
-// lands and lifts between two steps is still seen going down in one frame and up in the next.
-// A touch point stays taken until its lift has been handed out, so a new finger never waits
-// behind the lift of an old one.
+// finger is ignored. The mouse's left button is touch point 0 only where there is no touch:
+// once a finger has been seen (or the device is said to have touch), mouse events are ignored,
+// so the mouse events a platform makes up from a tap never count twice. Events are kept in
+// order per touch point and handed out one change per frame, so a finger that lands and lifts
+// between two steps is still seen going down in one frame and up in the next. A touch point
+// stays taken until its lift has been handed out, so a new finger never waits behind the lift
+// of an old one.
 #pragma once
 
 #include <array>
@@ -15,9 +18,9 @@
 
 #include "engine/input.h"
 
-namespace sdl {
+namespace common {
 
-// A finger as the platform names it: its device and its id on that device.
+// A finger as the platform names it: its device (0 where there is one) and its id on it.
 struct FingerKey {
   std::int64_t device = 0;
   std::int64_t finger = 0;
@@ -26,20 +29,24 @@ struct FingerKey {
 
 struct LatchedFrame {
   eng::InputFrame input;
-  // The event time (platform milliseconds) of the earliest touch that went down in this frame.
+  // The event time (platform milliseconds, where the platform gives one) of the earliest
+  // touch that went down in this frame.
   std::optional<std::uint32_t> firstDownMs;
 };
 
-class TouchLatch {
+class TouchSlots {
  public:
   // Positions are scene pixels; times are the events' millisecond stamps.
-  void fingerDown(FingerKey key, double x, double y, std::uint32_t ms);
+  void fingerDown(FingerKey key, double x, double y, std::uint32_t ms = 0);
   void fingerMove(FingerKey key, double x, double y);
-  void fingerUp(FingerKey key, double x, double y);
-  void mouseDown(double x, double y, std::uint32_t ms);
+  void fingerUp(FingerKey key, double x, double y);  // a lift or a cancel
+  void mouseDown(double x, double y, std::uint32_t ms = 0);
   void mouseMove(double x, double y);
   void mouseUp(double x, double y);
   void keyReleased(eng::Key key);
+
+  void setTouchDevice() { touchDevice_ = true; }
+  bool touchDevice() const { return touchDevice_; }
 
   // Lifts every touch where it is and forgets the fingers and the mouse button behind them:
   // their later moves and lifts belong to whatever now covers the scene.
@@ -75,6 +82,7 @@ class TouchLatch {
 
   std::array<Slot, eng::kTouchPoints> slots_{};
   int backs_ = 0, ups_ = 0, downs_ = 0;  // key releases not yet handed out
+  bool touchDevice_ = false;
 };
 
-}  // namespace sdl
+}  // namespace common

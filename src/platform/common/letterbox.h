@@ -1,8 +1,9 @@
-// Where the scene sits in a window of any size: scaled to fit, centred, with bars on the
-// sides that do not fit. One box serves drawing (in output pixels) and input (in window points).
+// Where the scene sits in a window or on a page's canvas of any size: scaled to fit, centred,
+// with bars on the sides that do not fit. One box serves drawing (in output pixels) and input
+// (in window points or CSS pixels), so a touch on a bar lies outside the scene.
 #pragma once
 
-namespace sdl {
+namespace common {
 
 struct Point {
   double x = 0, y = 0;
@@ -18,7 +19,8 @@ struct Letterbox {
   double scale = 1;     // target units per scene pixel
 
   // The largest centred box of the scene's shape inside the target. A target with no area
-  // (a minimised window) gets an identity box so that mapping never divides by zero.
+  // (a minimised window, a canvas not laid out yet) gets an identity box so that mapping
+  // never divides by zero.
   static Letterbox fit(double sceneW, double sceneH, double targetW, double targetH);
 
   Point toScene(Point target) const { return {(target.x - x) / scale, (target.y - y) / scale}; }
@@ -27,4 +29,4 @@ struct Letterbox {
   PixelRect pixels() const;
 };
 
-}  // namespace sdl
+}  // namespace common

@@ -1,9 +1,9 @@
-#include "platform/sdl/letterbox.h"
+#include "platform/common/letterbox.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace sdl {
+namespace common {
 
 Letterbox Letterbox::fit(double sceneW, double sceneH, double targetW, double targetH) {
   Letterbox box;
@@ -27,4 +27,4 @@ PixelRect Letterbox::pixels() const {
           static_cast<int>(std::round(y + h) - top)};
 }
 
-}  // namespace sdl
+}  // namespace common
