@@ -10,8 +10,8 @@ void TimedAudio::send(const eng::AudioCommand& cmd) {
   switch (cmd.kind) {
     case K::Play: {
       const auto it = lengths.find(cmd.sound);
-      voices_.push_back({cmd.sound, cmd.epoch, it != lengths.end() ? it->second : defaultFrames,
-                         cmd.loop});
+      voices_.push_back(
+          {cmd.sound, cmd.epoch, it != lengths.end() ? it->second : defaultFrames, cmd.loop});
       break;
     }
     case K::Stop:
@@ -19,8 +19,11 @@ void TimedAudio::send(const eng::AudioCommand& cmd) {
                                    [&](const Voice& v) { return v.sound == cmd.sound; }),
                     voices_.end());
       break;
-    case K::StopAll: voices_.clear(); break;
-    default: break;
+    case K::StopAll:
+      voices_.clear();
+      break;
+    default:
+      break;
   }
 }
 
@@ -89,7 +92,9 @@ void Harness::key(eng::Key k) {
 
 std::vector<Value> Harness::run(int n) {
   for (int i = 0; i < n; ++i) {
-    game.frame(input_);
+    eng::FrameOptions fo;
+    fo.draw = draw;
+    game.frame(input_, fo);
     audio.tick();
     for (eng::TouchPoint& t : input_.touch) t.down = t.up = false;
     input_.backReleased = input_.upReleased = input_.downReleased = false;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "assets/catalog.h"
+#include "platform/sdl/asset_dir.h"
+#include "platform/sdl/gpu_choice.h"
 #include "platform/sdl/probe_taps.h"
 
 namespace sdl {
@@ -40,6 +42,7 @@ App::App(const WindowOptions& options, Window& window, const audio::SampleBank& 
   renderer_.setBackground(game::pictureTable().find(assets::kBackgroundPicture));
   renderer_.setFont(game::pictureTable().find(assets::kFontPicture));
   framebuffer_.assign(assets::kSceneWidth, assets::kSceneHeight, 0, 0, 0, 255);
+  gpu_ = chooseGpuDrawer(window, opt_.draw, opt_.assets.empty() ? findAssetDir() : opt_.assets);
   game::GameServices services;
   services.audio = &backend_;
   services.ads = &ads_;
@@ -80,7 +83,7 @@ void App::run() {
   while (!quit_ && (opt_.frames < 0 || frame_ < opt_.frames)) {
     if (suspended_) {
       waitForEvents(kSuspendedWaitMs);
-      window_.present(framebuffer_, ads_);
+      show();
       audio_.retry(ticksMs());
       continue;
     }
@@ -166,7 +169,7 @@ void App::window(const SDL_WindowEvent& w) {
       unfocused_ = false;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      window_.present(framebuffer_, ads_);
+      show();
       return;
     default:
       return;
@@ -207,10 +210,18 @@ void App::step() {
     std::fprintf(audioClock_, "%lld %llu\n", static_cast<long long>(frame_),
                  static_cast<unsigned long long>(mix_.framesOut()));
   }
-  renderer_.render(drawList_, framebuffer_);
-  window_.present(framebuffer_, ads_);
+  if (!gpu_) renderer_.render(drawList_, framebuffer_);
+  show();
   cardShown_.store(ads_.cardShown());
   ++frame_;
+}
+
+void App::show() {
+  if (gpu_) {
+    window_.present(drawList_, *gpu_, ads_);
+  } else {
+    window_.present(framebuffer_, ads_);
+  }
 }
 
 void App::takeMarks() {

@@ -47,6 +47,7 @@ class App {
   void updateSuspension();
   void step();
   void takeMarks();
+  void show();
   InputView view() const;
 
   const WindowOptions& opt_;
@@ -60,6 +61,7 @@ class App {
   eng::Trace trace_;
   std::unique_ptr<game::Game> game_;
   render::Renderer renderer_;
+  std::unique_ptr<GpuDrawer> gpu_;  // null: the software renderer paints the framebuffer
   render::Image framebuffer_;
   eng::DrawList drawList_;
   TouchLatch latch_;

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/draw_list.h"
 #include "platform/common/house_ads.h"
+#include "platform/sdl/gpu_drawer.h"
 #include "platform/sdl/letterbox.h"
 #include "render/image.h"
 
@@ -28,11 +30,19 @@ class Window {
   void toggleFullscreen();
 
   void present(const render::Image& frame, const common::HouseAds& ads);
+  // Draws the list with the window's renderer at the output's own pixels, with the picture set
+  // the scene's size on screen needs.
+  void present(const eng::DrawList& list, GpuDrawer& gpu, const common::HouseAds& ads);
+  SDL_Renderer* renderer() const { return renderer_; }
+  // SDL's software renderer: there the framebuffer is cheaper than drawing the list.
+  bool softwareRenderer() const;
   // The scene in window points, where input events are given.
   Letterbox pointBox() const;
   Point pointSize() const;
 
  private:
+  void finish(const common::HouseAds& ads, int outW);
+
   Window(SDL_Window* w, SDL_Renderer* r, SDL_Texture* t, int sceneW, int sceneH)
       : window_(w), renderer_(r), texture_(t), sceneW_(sceneW), sceneH_(sceneH) {}
 
