@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "asset_files.h"
@@ -74,6 +75,22 @@ TEST(PictureSets, EveryPictureIsInEachSetAtItsDensityAndShowsTheSameArt) {
     }
   }
   std::printf("largest difference: %.2f (%s)\n", worst, worstName.c_str());
+}
+
+// The measure above tells art drawn at 1x size into a finer strip (a painter that ignored the
+// scale) from the real thing, even for the small digits.
+TEST(PictureSets, ArtLeftAt1xSizeInAFinerStripIsFarOff) {
+  const eng::PictureTable& table = game::pictureTable();
+  const eng::PictureInfo& info = table.get(table.find(assets::kFontPicture));
+  std::string error;
+  render::Image one;
+  ASSERT_TRUE(render::readPictureStrip(asset_test::kAssetDir, 1, info, &one, &error)) << error;
+  render::Image unscaled;
+  unscaled.assign(one.width * 2, one.height * 2, 0, 0, 0, 0);
+  for (int y = 0; y < one.height; ++y) {
+    for (int x = 0; x < one.width; ++x) std::memcpy(unscaled.pixel(x, y), one.pixel(x, y), 4);
+  }
+  EXPECT_GT(shrunkDifference(one, unscaled, 2), 16.0);
 }
 
 TEST(PictureSets, TheSmallestSetAtLeastAsFineAsTheScreen) {
