@@ -6,6 +6,28 @@
 #include "shell/game.h"
 
 namespace sdl {
+namespace {
+
+// A GL renderer whose GL is drawn by the CPU (Mesa's llvmpipe under Xvfb, for one): there the
+// draw list costs more CPU than the software renderer's framebuffer.
+bool cpuDrawnGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  const std::string name = info.name;
+  if (name.rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* which = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (which == nullptr) return false;
+  const std::string gl = reinterpret_cast<const char*>(which);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+    if (gl.find(soft) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<GpuDrawer> chooseGpuDrawer(const Window& window, const std::string& mode,
                                            const std::string& assetDir) {
@@ -15,6 +37,7 @@ std::unique_ptr<GpuDrawer> chooseGpuDrawer(const Window& window, const std::stri
     return nullptr;
   };
   if (mode == "auto" && window.softwareRenderer()) return software("no GPU renderer");
+  if (mode == "auto" && cpuDrawnGl(window.renderer())) return software("GL is drawn by the CPU");
   std::string why;
   std::unique_ptr<GpuDrawer> gpu =
       GpuDrawer::create(window.renderer(), game::pictureTable(), assetDir, &why);

@@ -147,9 +147,16 @@ void GpuDrawer::draw(const eng::DrawList& list, const SDL_Rect& dst, int sceneW)
   const View v{static_cast<double>(dst.x), static_cast<double>(dst.y),
                static_cast<double>(dst.w) / sceneW};
   SDL_RenderSetClipRect(renderer_, &dst);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, kClearColour.r, kClearColour.g, kClearColour.b, 255);
-  SDL_RenderFillRect(renderer_, &dst);
+  // An opaque background as large as the scene hides whatever was there.
+  const bool covered = background_ >= 0 && background_ < static_cast<int>(pictures_.size()) &&
+                       pictures_[static_cast<std::size_t>(background_)].opaque &&
+                       table_.get(background_).width >= sceneW &&
+                       table_.get(background_).height * v.scale >= dst.h;
+  if (!covered) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kClearColour.r, kClearColour.g, kClearColour.b, 255);
+    SDL_RenderFillRect(renderer_, &dst);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (background_ != eng::kNoPicture) drawFrame(background_, 0, 0, 0, 1, 1, 0, 1, {}, v);
   for (const eng::DrawCmd& cmd : list.cmds()) {
