@@ -33,7 +33,12 @@ std::unique_ptr<GpuDrawer> chooseGpuDrawer(const Window& window, const std::stri
                                            const std::string& assetDir) {
   if (mode == "software") return nullptr;
   const auto software = [](const std::string& why) {
-    std::fprintf(stderr, "nay: drawing in software: %s\n", why.c_str());
+    // On SDL's invisible drivers (tests) what draws is no news.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string d = driver != nullptr ? driver : "";
+    if (d != "dummy" && d != "offscreen") {
+      std::fprintf(stderr, "nay: drawing in software: %s\n", why.c_str());
+    }
     return nullptr;
   };
   if (mode == "auto" && window.softwareRenderer()) return software("no GPU renderer");
