@@ -7,8 +7,11 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,8 +120,12 @@ class Canvas {
     if (window_) SDL_DestroyWindow(window_);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  explicit Canvas(int w = kW, int h = kH) : w_(w), h_(h) {}
+  bool open(bool accelerated, std::string* why) {
+    return accelerated ? openAccelerated(why) : openSoftware(why);
+  }
   bool openSoftware(std::string* why) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGBA32);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (!renderer_) *why = SDL_GetError();
     return renderer_ != nullptr;
@@ -130,12 +137,12 @@ class Canvas {
       return false;
     }
     video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    window_ = video_ ? SDL_CreateWindow("gpu test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN) : nullptr;
+    window_ = video_ ? SDL_CreateWindow("gpu test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN) : nullptr;
     renderer_ = window_ ? SDL_CreateRenderer(window_, -1,
                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
                         : nullptr;
     target_ = renderer_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_TARGET, kW, kH)
+                                            SDL_TEXTUREACCESS_TARGET, w_, h_)
                         : nullptr;
     if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) {
       *why = SDL_GetError();
@@ -145,13 +152,14 @@ class Canvas {
   }
   SDL_Renderer* renderer() const { return renderer_; }
   std::vector<std::uint8_t> read() const {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), kW * 4) != 0)
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w_) * h_ * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w_ * 4) != 0)
       px.clear();
     return px;
   }
 
  private:
+  int w_, h_;
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
@@ -163,7 +171,7 @@ class GpuDrawerMatches : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     std::string why;
-    const bool opened = GetParam() ? canvas_.openAccelerated(&why) : canvas_.openSoftware(&why);
+    const bool opened = canvas_.open(GetParam(), &why);
     if (!opened) GTEST_SKIP() << "no renderer to draw on: " << why;
     const eng::PictureTable& table = game::pictureTable();
     ASSERT_TRUE(bank_.load(NAY_ASSET_DIR, table, &why)) << why;
@@ -249,6 +257,82 @@ TEST_P(GpuDrawerMatches, AShiftedPictureIsCaught) {
   common::HouseAds plain([&] { return now; });
   const Difference d = compare(software(base, plain), gpu(moved, plain));
   EXPECT_GT(d.far, 5 * kFarTolerance);
+}
+
+// At three times the scene's pixels the 3x pictures are drawn where the 1x frame has them:
+// shrunk back by averaging each 3 x 3 block, the screen is the software renderer's.
+TEST_P(GpuDrawerMatches, AtThreeTimesTheScenePixelsTheScreenShrinksToTheSoftwareFrame) {
+  Canvas big(3 * kW, 3 * kH);
+  std::string why;
+  if (!big.open(GetParam(), &why)) GTEST_SKIP() << "no renderer to draw on: " << why;
+  const eng::PictureTable& table = game::pictureTable();
+  const std::unique_ptr<sdl::GpuDrawer> fine =
+      sdl::GpuDrawer::create(big.renderer(), table, NAY_ASSET_DIR, &why);
+  ASSERT_TRUE(fine) << why;
+  ASSERT_TRUE(fine->fit(3.0, &why)) << why;
+  ASSERT_EQ(fine->density(), 3);
+  fine->setBackground(table.find(assets::kBackgroundPicture));
+  fine->setFont(table.find(assets::kFontPicture));
+  const std::vector<Shot> shots = screens();
+  const Shot& s = shots[1];
+  fine->draw(s.list, SDL_Rect{0, 0, 3 * kW, 3 * kH}, kW);
+  const std::vector<std::uint8_t> px = big.read();
+  ASSERT_FALSE(px.empty());
+  std::vector<std::uint8_t> shrunk(static_cast<std::size_t>(kW) * kH * 4);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      for (int k = 0; k < 4; ++k) {
+        int sum = 0;
+        for (int j = 0; j < 3; ++j) {
+          for (int i = 0; i < 3; ++i) {
+            sum += px[((static_cast<std::size_t>(3 * y + j) * 3 * kW) + 3 * x + i) * 4 + k];
+          }
+        }
+        shrunk[(static_cast<std::size_t>(y) * kW + x) * 4 + k] =
+            static_cast<std::uint8_t>((sum + 4) / 9);
+      }
+    }
+  }
+  render::Renderer r(bank_, table);
+  r.setBackground(table.find(assets::kBackgroundPicture));
+  r.setFont(table.find(assets::kFontPicture));
+  render::Image fb;
+  fb.width = kW;
+  fb.height = kH;
+  r.render(s.list, fb);
+  const Difference d = compare(fb.rgba, shrunk);
+  std::printf("%s at 3x, shrunk: mean %.3f, far %.4f%%\n", s.name.c_str(), d.mean, d.far * 100);
+  EXPECT_LE(d.mean, kMeanTolerance);
+  EXPECT_LE(d.far, kFarTolerance);
+}
+
+// Where a finer set is missing the drawer takes the next coarser one that is there, and says
+// so once however often it is asked again.
+TEST_P(GpuDrawerMatches, AMissingFinerSetFallsBackToOneThereAndSaysSoOnce) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("nay-gpu-sets-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::create_directory_symlink(fs::path(NAY_ASSET_DIR) / "pictures", dir / "pictures");
+  std::string why;
+  const std::unique_ptr<sdl::GpuDrawer> d =
+      sdl::GpuDrawer::create(canvas_.renderer(), game::pictureTable(), dir.string(), &why);
+  ASSERT_TRUE(d) << why;
+  testing::internal::CaptureStderr();
+  const bool first = d->fit(3.0, &why);
+  const bool again = d->fit(2.5, &why);
+  const std::string said = testing::internal::GetCapturedStderr();
+  fs::remove_all(dir);
+  EXPECT_TRUE(first) << why;
+  EXPECT_TRUE(again) << why;
+  EXPECT_EQ(d->density(), 1);
+  EXPECT_NE(said.find("pictures@3x"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  // Not even the 1x set: false, with the file named.
+  const std::unique_ptr<sdl::GpuDrawer> none =
+      sdl::GpuDrawer::create(canvas_.renderer(), game::pictureTable(), dir.string(), &why);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->fit(1.0, &why));
+  EXPECT_NE(why.find("pictures/"), std::string::npos) << why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, GpuDrawerMatches, testing::Values(false, true),
