@@ -1,5 +1,6 @@
 #include "platform/sdl/gpu_choice.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "assets/catalog.h"
@@ -49,9 +50,10 @@ std::unique_ptr<GpuDrawer> chooseGpuDrawer(const Window& window, const std::stri
   if (!gpu) return software(why);
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(window.renderer(), &outW, &outH);
-  const PixelRect px =
-      Letterbox::fit(assets::kSceneWidth, assets::kSceneHeight, outW, outH).pixels();
-  if (!gpu->fit(static_cast<double>(px.w) / assets::kSceneWidth, &why)) return software(why);
+  // The scene fitted whole into the output, as the letterbox does.
+  const double devicePerScene = std::min(static_cast<double>(outW) / assets::kSceneWidth,
+                                         static_cast<double>(outH) / assets::kSceneHeight);
+  if (!gpu->fit(devicePerScene, &why)) return software(why);
   gpu->setBackground(game::pictureTable().find(assets::kBackgroundPicture));
   gpu->setFont(game::pictureTable().find(assets::kFontPicture));
   return gpu;
