@@ -1,6 +1,6 @@
-// The app's window: a resizable portrait window that shows the scene's framebuffer through a
-// streaming texture, letterboxed at any size and sharp on HiDPI displays, with the house ads
-// painted over it.
+// The app's window: a resizable portrait window that shows the scene letterboxed at any size,
+// drawn from the draw list at the output's pixels (sharp on HiDPI displays) or, without a GPU,
+// from the software framebuffer through a streaming texture; the house ads painted over it.
 #pragma once
 
 #include <SDL.h>
