@@ -1,8 +1,9 @@
 // The window's cost per frame of the heaviest scene (ten sliding fingers, the loop panel open,
 // a pass over a 100,000-dot take): the software renderer's framebuffer uploaded and copied,
 // against the draw list drawn by SDL's renderer. Process CPU time, so that a renderer's own
-// threads count too. First argument: 0 framebuffer, 1 draw list; second: 0 SDL's accelerated
-// renderer, 1 SDL's software renderer. Needs a display (Xvfb serves).
+// threads count too. First argument: 0 framebuffer, 1 draw list, 2 clear and present alone;
+// second: 0 SDL's accelerated renderer, 1 SDL's software renderer. Needs a display (Xvfb
+// serves).
 #if defined(NAY_HAVE_SDL)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
