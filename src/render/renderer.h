@@ -1,5 +1,5 @@
-// Turns a frame's draw list into pixels: the one renderer behind the window, the browser canvas
-// and the headless screenshots.
+// Turns a frame's draw list into pixels: the headless screenshots, the browser canvas, and the
+// window where it has no GPU; the reference that the window's GPU drawing is checked against.
 #pragma once
 
 #include "engine/draw_list.h"

@@ -1,7 +1,8 @@
-// Running the generator itself: a second run reproduces the built files byte for byte (a few
-// of them, picked to cover noise, the synthesised nay, the sound font's choirs and drums,
-// espeak-ng's speech (which carries state from line to line), Arabic text, the loudness step
-// and the threads' scheduling), and bad command lines are refused with a message.
+// Running the generator itself: a second run reproduces the built files byte for byte, finer
+// picture sets included (a few of them, picked to cover noise, the synthesised nay, the sound
+// font's choirs and drums, espeak-ng's speech (which carries state from line to line), Arabic
+// text, the loudness step and the threads' scheduling), and bad command lines are refused with a
+// message.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,7 +67,11 @@ TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
     EXPECT_TRUE(same((out / "sounds" / (n + ".wav")).string(), asset_test::soundPath(n))) << n;
   }
   for (const auto& n : pictures) {
-    EXPECT_TRUE(same((out / "pictures" / (n + ".png")).string(), asset_test::picturePath(n))) << n;
+    for (const std::string set : {"pictures", "pictures@2x", "pictures@3x"}) {
+      EXPECT_TRUE(same((out / set / (n + ".png")).string(),
+                       asset_test::kAssetDir + "/" + set + "/" + n + ".png"))
+          << set << "/" << n;
+    }
   }
   for (const char* icon : {"icon.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png"}) {
     EXPECT_TRUE(same((out / icon).string(), asset_test::kAssetDir + "/" + icon)) << icon;

@@ -15,10 +15,12 @@ bool parse(std::vector<const char*> args, sdl::WindowOptions* o, std::string* er
 TEST(WindowOptions, TakesTheRunnersOptionsAndTheWindowsOwn) {
   sdl::WindowOptions o;
   std::string error;
-  ASSERT_TRUE(parse({"--frames", "600", "--trace", "t.jsonl", "--dump", "5", "--dump", "9",
-                     "--window", "400x800", "--seed", "7", "--assets", "a", "--latency-report",
-                     "--probe-taps", "50", "--audio-clock", "c.txt"},
-                    &o, &error))
+  ASSERT_TRUE(
+      parse({"--frames", "600",    "--trace",          "t.jsonl",      "--dump", "5",
+             "--dump",   "9",      "--window",         "400x800",      "--seed", "7",
+             "--assets", "a",      "--latency-report", "--probe-taps", "50",     "--audio-clock",
+             "c.txt",    "--draw", "software"},
+            &o, &error))
       << error;
   EXPECT_EQ(o.frames, 600);
   EXPECT_EQ(o.trace, "t.jsonl");
@@ -30,6 +32,7 @@ TEST(WindowOptions, TakesTheRunnersOptionsAndTheWindowsOwn) {
   EXPECT_TRUE(o.latencyReport);
   EXPECT_EQ(o.probeTaps, 50);
   EXPECT_EQ(o.audioClock, "c.txt");
+  EXPECT_EQ(o.draw, "software");
 }
 
 TEST(WindowOptions, DefaultsRunUntilClosedInAWindowFittedToTheDisplay) {
@@ -40,6 +43,7 @@ TEST(WindowOptions, DefaultsRunUntilClosedInAWindowFittedToTheDisplay) {
   EXPECT_EQ(o.width, 0);
   EXPECT_TRUE(o.trace.empty());
   EXPECT_FALSE(o.latencyReport);
+  EXPECT_EQ(o.draw, "auto");
 }
 
 TEST(WindowOptions, RefusesBadLinesWithAMessageNamingTheProblem) {
@@ -55,6 +59,7 @@ TEST(WindowOptions, RefusesBadLinesWithAMessageNamingTheProblem) {
       {{"--window", "0x800"}, "--window wants WIDTHxHEIGHT (1 to 16384 each), not '0x800'"},
       {{"--window", "400x99999"}, "--window wants WIDTHxHEIGHT (1 to 16384 each), not '400x99999'"},
       {{"--window", "400x"}, "--window wants WIDTHxHEIGHT (1 to 16384 each), not '400x'"},
+      {{"--draw", "opengl"}, "--draw wants auto, gpu or software, not 'opengl'"},
       {{"--script", "s.txt"}, "unknown option '--script'"},
       {{"play"}, "unknown option 'play'"},
   };

@@ -89,7 +89,9 @@ void Harness::key(eng::Key k) {
 
 std::vector<Value> Harness::run(int n) {
   for (int i = 0; i < n; ++i) {
-    game.frame(input_);
+    eng::FrameOptions fo;
+    fo.draw = draw;
+    game.frame(input_, fo);
     audio.tick();
     for (eng::TouchPoint& t : input_.touch) t.down = t.up = false;
     input_.backReleased = input_.upReleased = input_.downReleased = false;

@@ -66,6 +66,9 @@ class Harness {
   eng::Engine& engine() { return game.engine(); }
   game::Globals& globals() { return game.context().globals; }
 
+  // When set, every frame's drawing lands here (the last frame's stays).
+  eng::DrawList* draw = nullptr;
+
   TimedAudio audio;
   headless::ScriptedAds ads;
   headless::HeadlessPlatform platform{614, 1000};

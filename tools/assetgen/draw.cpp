@@ -121,4 +121,14 @@ void roundButton(cairo_t* cr, double side, bool lit) {
   cairo_stroke(cr);
 }
 
+void tallButton(cairo_t* cr, double w, double h, bool lit) {
+  roundedRect(cr, 2.0, 2.0, w - 4.0, h - 4.0, (w - 4.0) / 2.0);
+  setVerticalGradient(cr, 0.0, h, lit ? rgb(0xf3c15e) : rgb(0x3a2718),
+                      lit ? rgb(0xb97a25) : rgb(0x1a0f08));
+  cairo_fill_preserve(cr);
+  setColour(cr, lit ? kCream : kGold);
+  cairo_set_line_width(cr, 2.0);
+  cairo_stroke(cr);
+}
+
 }  // namespace assetgen::draw

@@ -58,5 +58,7 @@ void stopSymbol(cairo_t* cr, double cx, double cy, double size);
 
 // A round dark button face with a brass rim, filling a frame of side `side`.
 void roundButton(cairo_t* cr, double side, bool lit);
+// The same face as a standing pill, filling a frame `w` wide and `h` tall (h >= w).
+void tallButton(cairo_t* cr, double w, double h, bool lit);
 
 }  // namespace assetgen::draw

@@ -19,7 +19,7 @@
 namespace {
 
 bool makeFolders(const std::string& outDir) {
-  for (const char* sub : {"pictures", "sounds"}) {
+  for (const char* sub : {"pictures", "pictures@2x", "pictures@3x", "sounds"}) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(outDir) / sub, ec);
     if (ec) {

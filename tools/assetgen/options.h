@@ -15,7 +15,8 @@ struct Options {
 
 inline constexpr const char* kUsage =
     "usage: assetgen OUTDIR [--only NAME[,NAME...]] [--jobs N]\n"
-    "  writes OUTDIR/pictures/<name>.png, OUTDIR/sounds/<name>.wav and OUTDIR/icon*.png\n";
+    "  writes OUTDIR/pictures/<name>.png (and pictures@2x/, pictures@3x/ finer),\n"
+    "  OUTDIR/sounds/<name>.wav and OUTDIR/icon*.png\n";
 
 // Returns nothing and sets `error` when the arguments do not parse.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);

@@ -66,7 +66,7 @@ void paintNumber(cairo_t* cr, const Frame& f, Colour ink) {
   draw::setColour(cr, ink);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
-  draw::centredText(cr, std::to_string(f.index), c, c, {26.0, true}, f.width - 22.0, ink);
+  draw::centredText(cr, std::to_string(f.index), c, c, {f.width * 0.43, true}, f.width - 22.0, ink);
 }
 
 // Two beamed eighth notes; frame 1 lit.

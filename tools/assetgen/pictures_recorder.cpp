@@ -70,8 +70,9 @@ void paintLevelBar(cairo_t* cr, const Frame& f) {
   }
 }
 
+// Standing pills: the two sit 55 pixels apart, and a thumb needs them taller than that.
 void paintPlayPause(cairo_t* cr, const Frame& f) {
-  draw::roundButton(cr, f.width, false);
+  draw::tallButton(cr, f.width, f.height, false);
   draw::setColour(cr, draw::kCream);
   if (f.index == 0) {
     draw::playSymbol(cr, f.width / 2.0, f.height / 2.0, f.width * 0.42);
@@ -81,7 +82,7 @@ void paintPlayPause(cairo_t* cr, const Frame& f) {
 }
 
 void paintStop(cairo_t* cr, const Frame& f) {
-  draw::roundButton(cr, f.width, false);
+  draw::tallButton(cr, f.width, f.height, false);
   draw::setColour(cr, draw::kCream);
   draw::stopSymbol(cr, f.width / 2.0, f.height / 2.0, f.width * 0.36);
 }
@@ -94,7 +95,7 @@ void paintQuestion(cairo_t* cr, const Frame& f) {
   draw::setColour(cr, draw::kGold);
   cairo_set_line_width(cr, 3.0);
   cairo_stroke(cr);
-  draw::centredText(cr, "Erase the take?", f.width / 2.0, f.height * 0.3, {32.0, true},
+  draw::centredText(cr, "Erase the take?", f.width / 2.0, f.height * 0.26, {32.0, true},
                     f.width - 40.0, draw::kCream);
 }
 

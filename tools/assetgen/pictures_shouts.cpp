@@ -40,11 +40,11 @@ void paintShout(cairo_t* cr, const Frame& f, const ShoutButton& b) {
     draw::glow(cr, f.width / 2.0, f.height / 2.0, f.width / 2.0, draw::withAlpha(b.accent, 0.6));
   const Colour top = lit ? draw::mix(b.accent, draw::kCream, 0.35) : rgb(0x3a2718);
   const Colour bottom = lit ? b.accent : rgb(0x160d07);
-  draw::buttonFace(cr, inset, inset, w, h, h / 2.0, top, bottom, lit ? draw::kCream : b.accent);
+  draw::buttonFace(cr, inset, inset, w, h, 18.0, top, bottom, lit ? draw::kCream : b.accent);
   const Colour ink = lit ? draw::kInk : draw::kCream;
-  draw::shapedText(cr, b.arabic, f.width / 2.0, f.height * 0.4, {"Noto Naskh Arabic", 18.5, true},
-                   w - 16.0, ink);
-  draw::shapedText(cr, b.latin, f.width / 2.0, f.height * 0.75, {"DejaVu Sans", 9.0, true},
+  draw::shapedText(cr, b.arabic, f.width / 2.0, f.height * 0.4, {"Noto Naskh Arabic", 21.0, true},
+                   w - 14.0, ink);
+  draw::shapedText(cr, b.latin, f.width / 2.0, f.height * 0.76, {"DejaVu Sans", 10.0, true},
                    w - 20.0, lit ? draw::kInk : draw::mix(b.accent, draw::kCream, 0.45));
 }
 

@@ -108,8 +108,13 @@ class Planner {
       }
       planned_.insert(name);
       if (!wanted(name)) continue;
-      addPicture("pictures/" + it->second.group, name, {spec.width, spec.height, spec.frames},
-                 it->second.paint, outDir_ + "/pictures/" + name + ".png");
+      // Every picture in each set the displays choose from (render/picture_sets.h).
+      for (int density = 1; density <= kDensities; ++density) {
+        const std::string set =
+            density == 1 ? "pictures" : "pictures@" + std::to_string(density) + "x";
+        addPicture("pictures/" + it->second.group, name, {spec.width, spec.height, spec.frames},
+                   it->second.paint, outDir_ + "/" + set + "/" + name + ".png", density);
+      }
     }
     for (const auto& [name, entry] : pictures_) {
       if (!listed.contains(name)) {
@@ -131,10 +136,11 @@ class Planner {
   }
 
   void addPicture(const std::string& group, const std::string& name, StripSize size, Painter paint,
-                  std::string path) {
+                  std::string path, int density = 1) {
     plan_.jobs.push_back(
-        {group, name, [size, paint = std::move(paint), path = std::move(path)](std::string* e) {
-           return writePicture(size, paint, path, e);
+        {group, name,
+         [size, paint = std::move(paint), path = std::move(path), density](std::string* e) {
+           return writePicture(size, paint, path, e, density);
          }});
   }
 

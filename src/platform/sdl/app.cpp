@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "assets/catalog.h"
+#include "platform/sdl/asset_dir.h"
+#include "platform/sdl/gpu_choice.h"
 #include "platform/sdl/probe_taps.h"
 
 namespace sdl {
@@ -38,6 +40,7 @@ App::App(const WindowOptions& options, Window& window, const audio::SampleBank& 
       takeSaver_(samples),
       dumps_(options.dumps.begin(), options.dumps.end()),
       audioClock_(audioClock) {
+  gpu_ = chooseGpuDrawer(window, opt_.draw, opt_.assets.empty() ? findAssetDir() : opt_.assets);
   game_ = std::make_unique<game::Game>(
       game::GameServices{&backend_, &ads_, &platform_, &trace_, options.seed});
   audio_.open();
@@ -73,7 +76,7 @@ void App::run() {
   while (!quit_ && (opt_.frames < 0 || frame_ < opt_.frames)) {
     if (suspended_) {
       waitForEvents(kSuspendedWaitMs);
-      window_.present(view_.framebuffer(), ads_);
+      show(!gpu_);
       audio_.retry(ticksMs());
       continue;
     }
@@ -163,7 +166,7 @@ void App::window(const SDL_WindowEvent& w) {
       unfocused_ = false;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      window_.present(view_.framebuffer(), ads_);
+      show(!gpu_);
       return;
     default:
       return;
@@ -204,11 +207,23 @@ void App::step() {
     std::fprintf(audioClock_, "%lld %llu\n", static_cast<long long>(frame_),
                  static_cast<unsigned long long>(mix_.framesOut()));
   }
-  view_.paint();
-  takeSaver_.paint(view_.framebuffer());
-  window_.present(view_.framebuffer(), ads_);
+  // The take notice is painted over the software frame, so a frame that shows it goes that way.
+  const bool software = !gpu_ || takeSaver_.showing();
+  if (software) {
+    view_.paint();
+    takeSaver_.paint(view_.framebuffer());
+  }
+  show(software);
   cardShown_.store(ads_.cardShown());
   ++frame_;
+}
+
+void App::show(bool software) {
+  if (gpu_ && !software) {
+    window_.present(*view_.drawList(), *gpu_, ads_);
+  } else {
+    window_.present(view_.framebuffer(), ads_);
+  }
 }
 
 void App::takeMarks() {

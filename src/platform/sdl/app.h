@@ -49,6 +49,8 @@ class App {
   void updateSuspension();
   void step();
   void takeMarks();
+  // Puts the frame on screen: the software frame, or the draw list through the GPU drawer.
+  void show(bool software);
   InputView view() const;
 
   const WindowOptions& opt_;
@@ -62,6 +64,7 @@ class App {
   eng::Trace trace_;
   std::unique_ptr<game::Game> game_;
   common::SceneView view_;
+  std::unique_ptr<GpuDrawer> gpu_;  // null: the software renderer paints the framebuffer
   common::TouchSlots latch_;
   InputRouter router_;
   LatencyBook latency_;

@@ -22,6 +22,7 @@ class TakeSaver {
   const std::vector<std::string>& save(eng::Engine& engine);
   // Draws the notice, while it lasts, over the scene's framebuffer; one call per frame.
   void paint(render::Image& frame);
+  bool showing() const { return framesLeft_ > 0; }
 
   // The notice's lines for a take written to `wav` and `midi` (or for `error`, or none).
   static std::vector<std::string> noticeFor(const std::string& wav, const std::string& home);

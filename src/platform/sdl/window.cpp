@@ -84,7 +84,6 @@ Letterbox Window::pointBox() const {
 void Window::present(const render::Image& frame, const common::HouseAds& ads) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const Point points = pointSize();
   if (frame.width == sceneW_ && frame.height == sceneH_) {
     SDL_UpdateTexture(texture_, nullptr, frame.rgba.data(), frame.width * 4);
   }
@@ -93,9 +92,32 @@ void Window::present(const render::Image& frame, const common::HouseAds& ads) {
   const PixelRect px = Letterbox::fit(sceneW_, sceneH_, outW, outH).pixels();
   const SDL_Rect dst{px.x, px.y, px.w, px.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  finish(ads, outW);
+}
+
+void Window::present(const eng::DrawList& list, GpuDrawer& gpu, const common::HouseAds& ads) {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const PixelRect px = Letterbox::fit(sceneW_, sceneH_, outW, outH).pixels();
+  std::string error;
+  if (gpu.fit(static_cast<double>(px.w) / sceneW_, &error)) {
+    gpu.draw(list, SDL_Rect{px.x, px.y, px.w, px.h}, sceneW_);
+  }
+  finish(ads, outW);
+}
+
+void Window::finish(const common::HouseAds& ads, int outW) {
+  const Point points = pointSize();
   const double pointScale = points.x > 0 ? outW / points.x : 1.0;
   paintAds(renderer_, ads, points.x, points.y, pointScale);
   SDL_RenderPresent(renderer_);
+}
+
+bool Window::softwareRenderer() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 }  // namespace sdl

@@ -54,6 +54,13 @@ bool parseWindowOptions(int argc, const char* const* argv, WindowOptions* out, s
     } else if (opt == "--audio-clock") {
       if (!value()) return false;
       out->audioClock = v;
+    } else if (opt == "--draw") {
+      if (!value()) return false;
+      if (v != "auto" && v != "gpu" && v != "software") {
+        *error = "--draw wants auto, gpu or software, not '" + v + "'";
+        return false;
+      }
+      out->draw = v;
     } else if (opt == "--frames") {
       if (!number(&out->frames, "a whole number")) return false;
     } else if (opt == "--dump") {

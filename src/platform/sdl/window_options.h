@@ -18,12 +18,16 @@ struct WindowOptions {
   bool latencyReport = false;
   int probeTaps = 0;       // taps pushed as finger events for the latency report
   std::string audioClock;  // per-frame audio position log, for tests of the captured sound
+  // Who paints the scene: the window's renderer from the draw list ("gpu"), the software
+  // renderer's framebuffer ("software"), or "auto": the GPU unless SDL has only software.
+  std::string draw = "auto";
   bool help = false;
 };
 
 inline constexpr const char* kWindowUsage =
     "usage: nay [--window WxH] [--frames N] [--trace FILE] [--dump F]... [--seed N]\n"
     "           [--assets DIR] [--latency-report] [--probe-taps N] [--audio-clock FILE]\n"
+    "           [--draw auto|gpu|software]\n"
     "       nay --headless ...   runs without a window (see the README)\n";
 
 // Returns false with a message on a bad command line.
