@@ -5,6 +5,7 @@
 #include <set>
 
 #include "assets/catalog.h"
+#include "assets/looping_sounds.h"
 #include "picture_file.h"
 #include "recipes.h"
 #include "sound_file.h"
@@ -75,9 +76,11 @@ class Planner {
       if (!wanted(name)) continue;
       const SoundRecipe recipe = it->second.recipe;
       const std::string path = outDir_ + "/sounds/" + name + ".wav";
-      plan_.jobs.push_back({"sounds/" + it->second.group, name, [recipe, path](std::string* e) {
-                              return writeSound(recipe.render(), recipe.peakDb, path, e);
-                            }});
+      const bool loops = assets::isLoopingSound(name);
+      plan_.jobs.push_back(
+          {"sounds/" + it->second.group, name, [recipe, path, loops](std::string* e) {
+             return writeSound(recipe.render(), recipe.peakDb, path, loops, e);
+           }});
     }
     for (const auto& [name, entry] : sounds_) {
       if (!listed.contains(name))

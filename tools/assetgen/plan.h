@@ -17,8 +17,8 @@ struct Plan {
 inline constexpr const char* kIconName = "icon";
 
 // One job per catalogue picture and sound, plus the app icon, writing under `outDir`
-// (pictures/<name>.png, sounds/<name>.wav, icon.png). A catalogue entry without a recipe, or a
-// name twice among the recipes, is a problem. With `only` non-empty, just those names are
+// (pictures/<name>.png, sounds/<name>.wav and .ogg, icon.png). A catalogue entry without a recipe,
+// or a name twice among the recipes, is a problem. With `only` non-empty, just those names are
 // planned, and a name that is neither in the catalogue nor the icon is a problem.
 Plan makePlan(const std::string& outDir, const std::vector<std::string>& only);
 
