@@ -185,6 +185,29 @@
     }
   }
 
+  function showLoading(text, share) {
+    barFill.style.width = (100 * share).toFixed(1) + '%';
+    statusLine.textContent = text;
+  }
+
+  // The loaded files: the wasm to the module, the pictures and sounds under /assets before
+  // main runs, and the script last (from the bytes in hand: it is not fetched again).
+  function startGame(files) {
+    const script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([files.get('app.js')], { type: 'text/javascript' }));
+    Module.wasmBinary = files.get('app.wasm');
+    Module.preRun = [() => {
+      const FS = Module.FS;
+      for (const [path, bytes] of files) {
+        if (!/^(pictures|sounds)\//.test(path)) continue;
+        FS.mkdirTree('/assets/' + path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile('/assets/' + path, bytes, { canOwn: true });
+      }
+      files.clear();
+    }];
+    document.body.appendChild(script);
+  }
+
   function fail(message) {
     nay.failed = message;
     loader.hidden = false;
@@ -218,9 +241,12 @@
     onAbort: (what) => fail('Nay stopped: ' + what),
   };
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => {
+  // The game starts once the loader has every file; the worker that keeps the site offline is
+  // registered after that, so that it finds them in the cache rather than fetching them again.
+  window.NayLoader.load(window.NAY_BUILD, showLoading).then((files) => {
+    startGame(files);
+    if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker:', e));
-    });
-  }
+    }
+  }, (e) => fail('Nay could not start: ' + (e.message || e)));
 })();
