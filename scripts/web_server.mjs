@@ -7,7 +7,7 @@
 //   node scripts/web_server.mjs --root DIR [--port PORT]
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { extname, join, normalize, relative, resolve, sep } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
@@ -19,6 +19,25 @@ const TYPES = {
 };
 const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.json', '.wasm', '.webmanifest', '.svg']);
 
+// A file's encoded copies: the ones made beside it (file.br, file.gz, as scripts/web makes
+// them) when they are at least as new, else made here (brotli a little less hard: it would
+// hold up every other request).
+async function encodings(file, info, body) {
+  const encoded = {};
+  if (!COMPRESSIBLE.has(extname(file)) || body.length <= 512) return encoded;
+  for (const [name, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    const beside = await stat(file + suffix).catch(() => null);
+    if (beside?.isFile() && beside.mtimeMs >= info.mtimeMs) encoded[name] = await readFile(file + suffix);
+  }
+  encoded.br ??= brotliCompressSync(body, { params: {
+    [constants.BROTLI_PARAM_QUALITY]: 9, [constants.BROTLI_PARAM_SIZE_HINT]: body.length } });
+  encoded.gzip ??= gzipSync(body, { level: 9 });
+  for (const name of Object.keys(encoded)) {
+    if (encoded[name].length >= body.length * 0.9) delete encoded[name];  // no help
+  }
+  return encoded;
+}
+
 // Each file's bytes and encodings, made once per version of the file (its size and time).
 const memo = new Map();
 async function load(file, info) {
@@ -26,14 +45,8 @@ async function load(file, info) {
   const hit = memo.get(file);
   if (hit && hit.key === key) return hit;
   const body = await readFile(file);
-  const entry = { key, body, etag: `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`, encoded: {} };
-  if (COMPRESSIBLE.has(extname(file)) && body.length > 512) {
-    const br = brotliCompressSync(body, { params: {
-      [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: body.length } });
-    const gz = gzipSync(body, { level: 9 });
-    if (br.length < body.length * 0.9) entry.encoded.br = br;
-    if (gz.length < body.length * 0.9) entry.encoded.gzip = gz;
-  }
+  const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+  const entry = { key, body, etag, encoded: await encodings(file, info, body) };
   memo.set(file, entry);
   return entry;
 }
@@ -56,7 +69,8 @@ export function createSiteServer(rootDir) {
       try { path = decodeURIComponent(new URL(req.url, 'http://x').pathname); } catch { res.writeHead(400).end(); return; }
       let file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) { res.writeHead(403).end(); return; }
-      if (file.split(sep).some((part) => part.startsWith('.') && part !== '.')) { res.writeHead(404).end(); return; }
+      // Nothing hidden (the build's objects are in .build/).
+      if (relative(root, file).split(sep).some((part) => part.startsWith('.'))) { res.writeHead(404).end(); return; }
       let info = await stat(file).catch(() => null);
       if (info?.isDirectory()) { file = join(file, 'index.html'); info = await stat(file).catch(() => null); }
       if (!info?.isFile()) { res.writeHead(404).end(); return; }

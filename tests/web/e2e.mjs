@@ -17,6 +17,7 @@ import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
+import { loadingChecks } from './e2e_loading.mjs';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
@@ -428,6 +429,7 @@ async function main() {
     await chordScenario(context, base, opt, errors);
     await processorScenario(context, base, errors);
     await installScenario(context, base, errors);
+    await loadingChecks(chromium, { executablePath: chromiumPath, headless: true, args }, opt.site, check);
     // The fallback announces itself as deprecated; nothing else may go wrong.
     check('the pages raised no errors', errors.length === 0, errors.slice(0, 3).join(' | '));
   } finally {

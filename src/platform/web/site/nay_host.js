@@ -15,6 +15,7 @@
   const traceEvents = [];
   const nay = {
     firstFrameMs: null,  // performance.now() when the first frame was on the canvas
+    loadedMs: null,      // performance.now() when every picture and sound was in hand
     frames: 0,           // frames put on the canvas
     failed: null,        // the start-up error, if any
     // Every trace event so far (with ?trace=1), each as an object.
@@ -190,22 +191,27 @@
     statusLine.textContent = text;
   }
 
-  // The loaded files: the wasm to the module, the pictures and sounds under /assets before
-  // main runs, and the script last (from the bytes in hand: it is not fetched again).
-  function startGame(files) {
-    const script = document.createElement('script');
-    script.src = URL.createObjectURL(new Blob([files.get('app.js')], { type: 'text/javascript' }));
-    Module.wasmBinary = files.get('app.wasm');
+  // The game's script and wasm start as soon as they are in hand, while the pictures and
+  // sounds still come; main waits for those (a run dependency), which go under /assets.
+  function startGame(script, wasm, assets) {
+    Module.wasmBinary = wasm;
     Module.preRun = [() => {
-      const FS = Module.FS;
-      for (const [path, bytes] of files) {
-        if (!/^(pictures|sounds)\//.test(path)) continue;
-        FS.mkdirTree('/assets/' + path.slice(0, path.lastIndexOf('/')));
-        FS.writeFile('/assets/' + path, bytes, { canOwn: true });
-      }
-      files.clear();
+      Module.addRunDependency('nay-assets');
+      assets.then((files) => {
+        for (const [path, bytes] of files) {
+          if (!/^(pictures|sounds)\//.test(path)) continue;
+          Module.FS.mkdirTree('/assets/' + path.slice(0, path.lastIndexOf('/')));
+          Module.FS.writeFile('/assets/' + path, bytes, { canOwn: true });
+        }
+        files.clear();
+        nay.loadedMs = performance.now();
+        Module.removeRunDependency('nay-assets');
+      }, () => {});  // said by the loader's failure
     }];
-    document.body.appendChild(script);
+    const tag = document.createElement('script');
+    // From the bytes in hand: the script is not fetched again.
+    tag.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+    document.body.appendChild(tag);
   }
 
   function fail(message) {
@@ -243,8 +249,10 @@
 
   // The game starts once the loader has every file; the worker that keeps the site offline is
   // registered after that, so that it finds them in the cache rather than fetching them again.
-  window.NayLoader.load(window.NAY_BUILD, showLoading).then((files) => {
-    startGame(files);
+  const loading = window.NayLoader.load(window.NAY_BUILD, showLoading);
+  Promise.all([loading.file('app.js'), loading.file('app.wasm')])
+    .then(([script, wasm]) => startGame(script, wasm, loading.all), () => {});
+  loading.all.then(() => {
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker:', e));
     }

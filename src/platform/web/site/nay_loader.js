@@ -35,9 +35,22 @@
     return out;
   }
 
-  // Loads every file of `build` ({ id, files: [{ path, kind, size, sha256 }] }); `report(text,
-  // share)` is told of progress. Resolves to a Map from path to bytes.
-  async function load(build, report) {
+  // Loads every file of `build` ({ id, files: [{ path, kind, size, sha256 }] }), in its order;
+  // `report(text, share)` is told of progress. Returns { file(path): a promise of that file's
+  // bytes, as soon as it is in hand; all: a promise of a Map from every path to its bytes }.
+  function load(build, report) {
+    const waiting = new Map(build.files.map((f) => {
+      let settle;
+      const promise = new Promise((ok, no) => { settle = { ok, no }; });
+      promise.catch(() => {});  // a failure is reported through `all`
+      return [f.path, { promise, settle }];
+    }));
+    const all = loadAll(build, report, (path, bytes) => waiting.get(path).settle.ok(bytes));
+    all.catch((e) => { for (const w of waiting.values()) w.settle.no(e); });
+    return { file: (path) => waiting.get(path).promise, all };
+  }
+
+  async function loadAll(build, report, arrived) {
     const state = {
       total: build.files.reduce((n, f) => n + f.size, 0),
       got: 0,            // bytes in hand, from the cache or the network
@@ -55,9 +68,9 @@
     let lastText = '';
     const say = () => {
       const next = build.files.find((f) => left.has(f));
-      const what = next ? next.kind : 'game';
       const amount = `${mb(state.got)} of ${mb(state.total)} MB`;
-      const text = state.waiting ? `${state.waiting} (${what} ${amount})` : `Loading ${what} ${amount}`;
+      const text = !next ? 'Starting\u2026' : state.waiting ? `${state.waiting} (${next.kind} ${amount})`
+                                                             : `Loading ${next.kind} ${amount}`;
       if (text !== lastText) {
         lastText = text;
         if (state.log.length < 500) state.log.push(text);
@@ -112,8 +125,8 @@
           if (have !== f.size || (hash !== null && hash !== f.sha256)) {
             restart();
             if (++damaged >= DAMAGED_MOST) {
-              throw new Fatal(`${f.path} arrived damaged ${damaged} times (${bytes.length} bytes, ` +
-                              `${f.size} expected)`);
+              throw new Fatal(`${f.path} arrived damaged ${damaged} times (its SHA-256 is not ` +
+                              'this build\'s)');
             }
             console.error(`nay: ${f.path} arrived damaged; fetching it again`);
             continue;
@@ -150,6 +163,7 @@
       }
       left.delete(f);
       say();
+      arrived(f.path, bytes);
       return bytes;
     }
 
