@@ -4,9 +4,15 @@
 //    together, within the byte budget, and starts again offline from the cache;
 //  - a download cut once recovers without a reload, resuming with a byte range;
 //  - a visit cut off mid-way and reloaded fetches only what had not arrived;
-//  - a sound file that arrives damaged every time is named, and not played.
+//  - a sound file that arrives damaged every time is named, and not played;
+//  - so is one damaged at the source (its listed hash made to match): the decoder refuses it.
 // Each case runs in a fresh browser context (empty caches). measureFirstVisit() is also what
 // bench/run's web rows use.
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
 import { createSiteServer } from '../../scripts/web_server.mjs';
 import { startProxy } from './shaping_proxy.mjs';
 
@@ -201,6 +207,41 @@ async function damagedSound(browser, link, check) {
   await context.close();
 }
 
+// A copy of the site with one sound damaged in the middle and listed with the damaged file's
+// hash, as a bad build would ship it: only the decoder can tell.
+async function damagedAtTheSource(browser, site, check) {
+  const dir = mkdtempSync(join(tmpdir(), 'nay-site-'));
+  const link = { close: async () => {} };
+  try {
+    cpSync(site, dir, { recursive: true, filter: (p) => !p.includes('/.build') && !p.includes('/.e2e') });
+    const file = join(dir, 'sounds', 'snd_click.ogg');
+    const bytes = readFileSync(file);
+    const oldHash = createHash('sha256').update(bytes).digest('hex');
+    bytes[bytes.length - 100] ^= 0x40;
+    writeFileSync(file, bytes);
+    const list = join(dir, 'nay_files.js');
+    writeFileSync(list, readFileSync(list, 'utf8')
+      .replace(oldHash, createHash('sha256').update(bytes).digest('hex')));
+    for (const enc of ['.br', '.gz']) rmSync(list + enc, { force: true });
+    Object.assign(link, await startLink(dir));
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.goto(link.base);
+    await started(page);
+    const state = await page.evaluate(() => ({ frames: window.nay.frames,
+      status: document.getElementById('status').textContent }));
+    check('loading: a sound damaged at the source is refused by the decoder, named, never played',
+      state.frames === 0 && /sounds\/snd_click\.ogg.*checksum/.test(state.status || '') &&
+      errors.some((e) => e.includes('sounds/snd_click.ogg')), state.status);
+    await context.close();
+  } finally {
+    await link.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // Runs every check above; `check(name, ok, detail)` records each.
 export async function loadingChecks(chromium, launch, site, check) {
   const browser = await chromium.launch(launch);
@@ -210,6 +251,7 @@ export async function loadingChecks(chromium, launch, site, check) {
     await cutOnce(browser, link, check);
     await cutVisitReloaded(browser, link, check);
     await damagedSound(browser, link, check);
+    await damagedAtTheSource(browser, site, check);
   } finally {
     await link.close();
     await browser.close();

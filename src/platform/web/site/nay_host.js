@@ -187,6 +187,7 @@
   }
 
   function showLoading(text, share) {
+    if (nay.failed) return;  // the reason stays on the loader
     barFill.style.width = (100 * share).toFixed(1) + '%';
     statusLine.textContent = text;
   }

@@ -17,6 +17,7 @@
   const TYPES = { js: 'text/javascript', wasm: 'application/wasm', png: 'image/png', ogg: 'audio/ogg' };
 
   const mb = (n) => (n / 1e6).toFixed(1);
+  const amount = (n) => (n < 1e6 ? `${Math.round(n / 1e3)} kB` : `${mb(n)} MB`);
   const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
   // A fault that trying again will not mend.
@@ -66,11 +67,13 @@
     try { cache = window.caches ? await caches.open('nay-' + build.id) : null; } catch { cache = null; }
 
     let lastText = '';
+    let stopped = false;  // a file could not be had: the rest are not waited for
     const say = () => {
+      if (stopped) return;
       const next = build.files.find((f) => left.has(f));
-      const amount = `${mb(state.got)} of ${mb(state.total)} MB`;
-      const text = !next ? 'Starting\u2026' : state.waiting ? `${state.waiting} (${next.kind} ${amount})`
-                                                             : `Loading ${next.kind} ${amount}`;
+      const sofar = `${mb(state.got)} of ${mb(state.total)} MB`;
+      const text = !next ? 'Starting\u2026' : state.waiting ? `${state.waiting} (${next.kind} ${sofar})`
+                                                             : `Loading ${next.kind} ${sofar}`;
       if (text !== lastText) {
         lastText = text;
         if (state.log.length < 500) state.log.push(text);
@@ -100,8 +103,10 @@
       const restart = () => { state.got -= have; state.fromNetwork -= have; parts = []; have = 0; };
       for (;;) {
         try {
+          if (stopped) throw new Fatal('stopped');
           const headers = have > 0 ? { Range: `bytes=${have}-` } : {};
-          const response = await fetch(f.path, { headers });
+          // After a damaged copy, not the browser's stored one again.
+          const response = await fetch(f.path, { headers, cache: damaged > 0 ? 'reload' : 'default' });
           if (response.status === 404 || response.status === 403 || response.status === 410) {
             throw new Fatal(`${f.path} is missing on the server (HTTP ${response.status})`);
           }
@@ -142,7 +147,7 @@
           failures++;
           state.retries++;
           const wait = Math.min(RETRY_MOST_MS, RETRY_FIRST_MS * 2 ** (failures - 1));
-          const resume = have > 0 ? ` from ${mb(have)} MB` : '';
+          const resume = have > 0 ? ` from ${amount(have)}` : '';
           state.waiting = `Connection lost: trying ${f.path} again${resume} in ${(wait / 1000).toFixed(1)} s`;
           console.warn(`nay: ${f.path}: ${e.message || e}; ${state.waiting}`);
           say();
@@ -172,12 +177,17 @@
     const out = new Map();
     const queue = build.files.slice();
     const worker = async () => {
-      while (queue.length > 0) {
+      while (queue.length > 0 && !stopped) {
         const f = queue.shift();
         out.set(f.path, await one(f));
       }
     };
-    await Promise.all(Array.from({ length: PARALLEL }, worker));
+    try {
+      await Promise.all(Array.from({ length: PARALLEL }, worker));
+    } catch (e) {
+      stopped = true;
+      throw e;
+    }
     state.done = true;
     return out;
   }
