@@ -10,6 +10,7 @@
 'use strict';
 
 (function () {
+  const STALL_MS = 20000;  // no byte for this long: the connection is taken for dead
   const RETRY_FIRST_MS = 500;
   const RETRY_MOST_MS = 8000;
   const DAMAGED_MOST = 3;
@@ -18,7 +19,12 @@
 
   const mb = (n) => (n / 1e6).toFixed(1);
   const amount = (n) => (n < 1e6 ? `${Math.round(n / 1e3)} kB` : `${mb(n)} MB`);
-  const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+  // A pause before trying again, cut short when the browser says the network is back.
+  const pause = (ms) => new Promise((ok) => {
+    const done = () => { clearTimeout(timer); window.removeEventListener('online', done); ok(); };
+    const timer = setTimeout(done, ms);
+    window.addEventListener('online', done);
+  });
 
   // A fault that trying again will not mend.
   class Fatal extends Error {}
@@ -105,24 +111,38 @@
         try {
           if (stopped) throw new Fatal('stopped');
           const headers = have > 0 ? { Range: `bytes=${have}-` } : {};
-          // After a damaged copy, not the browser's stored one again.
-          const response = await fetch(f.path, { headers, cache: damaged > 0 ? 'reload' : 'default' });
-          if (response.status === 404 || response.status === 403 || response.status === 410) {
-            throw new Fatal(`${f.path} is missing on the server (HTTP ${response.status})`);
-          }
-          if (!response.ok) throw new Error(`HTTP ${response.status}`);
-          const range = response.headers.get('content-range') || '';
-          if (have > 0 && !(response.status === 206 && range.startsWith(`bytes ${have}-`))) restart();
-          const reader = response.body.getReader();
-          for (;;) {
-            const { done, value } = await reader.read();
-            if (done) break;
-            parts.push(value);
-            have += value.length;
-            state.got += value.length;
-            state.fromNetwork += value.length;
-            if (state.waiting) { state.waiting = null; failures = 0; }
-            say();
+          // A connection that goes quiet (a phone between cells) is given up and tried again.
+          const abort = new AbortController();
+          let stall = 0;
+          const alive = () => {
+            clearTimeout(stall);
+            stall = setTimeout(() => abort.abort(), STALL_MS);
+          };
+          alive();
+          try {
+            // After a damaged copy, not the browser's stored one again.
+            const response = await fetch(f.path, { headers, signal: abort.signal,
+                                                   cache: damaged > 0 ? 'reload' : 'default' });
+            if (response.status === 404 || response.status === 403 || response.status === 410) {
+              throw new Fatal(`${f.path} is missing on the server (HTTP ${response.status})`);
+            }
+            if (!response.ok) throw new Error(`HTTP ${response.status}`);
+            const range = response.headers.get('content-range') || '';
+            if (have > 0 && !(response.status === 206 && range.startsWith(`bytes ${have}-`))) restart();
+            const reader = response.body.getReader();
+            for (;;) {
+              const { done, value } = await reader.read();
+              alive();
+              if (done) break;
+              parts.push(value);
+              have += value.length;
+              state.got += value.length;
+              state.fromNetwork += value.length;
+              if (state.waiting) { state.waiting = null; failures = 0; }
+              say();
+            }
+          } finally {
+            clearTimeout(stall);
           }
           if (have < f.size) throw new Error(`cut short at ${have} of ${f.size} bytes`);
           const bytes = join(parts, have);
@@ -151,7 +171,7 @@
           state.waiting = `Connection lost: trying ${f.path} again${resume} in ${(wait / 1000).toFixed(1)} s`;
           console.warn(`nay: ${f.path}: ${e.message || e}; ${state.waiting}`);
           say();
-          await sleep(wait);
+          await pause(wait);
           state.waiting = null;
           say();
         }
