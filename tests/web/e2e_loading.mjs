@@ -5,7 +5,10 @@
 //  - a download cut once recovers without a reload, resuming with a byte range;
 //  - a visit cut off mid-way and reloaded fetches only what had not arrived;
 //  - a sound file that arrives damaged every time is named, and not played;
-//  - so is one damaged at the source (its listed hash made to match): the decoder refuses it.
+//  - so is one damaged at the source (its listed hash made to match): the decoder refuses it;
+//  - a file that is not the one listed (another build's) is named after a few tries, not
+//    tried for ever;
+//  - a new build with one sound changed downloads that sound, and no other picture or sound.
 // Each case runs in a fresh browser context (empty caches). measureFirstVisit() is also what
 // bench/run's web rows use.
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -207,23 +210,41 @@ async function damagedSound(browser, link, check) {
   await context.close();
 }
 
+// A copy of `site` in a new folder (without the build's objects), and a way to change a file of
+// it as a new build would: the file, its hash in the lists, and the build's name.
+function siteCopy(site) {
+  const dir = mkdtempSync(join(tmpdir(), 'nay-site-'));
+  cpSync(site, dir, { recursive: true, filter: (p) => !p.includes('/.build') && !p.includes('/.e2e') });
+  const sha = (bytes) => createHash('sha256').update(bytes).digest('hex');
+  return {
+    dir,
+    // Gives `path` the bytes `bytes`, as listed; with `rename`, the build a new name.
+    replace(path, bytes, rename) {
+      const file = join(dir, path);
+      const was = sha(readFileSync(file));
+      writeFileSync(file, bytes);
+      for (const list of ['nay_files.js', 'sw.js']) {
+        let text = readFileSync(join(dir, list), 'utf8').replaceAll(was, sha(bytes))
+          .replace(new RegExp(`(path: '${path}'[^}]*size: )\\d+`), `$1${bytes.length}`);
+        if (rename) text = text.replaceAll(rename[0], rename[1]);
+        writeFileSync(join(dir, list), text);
+        for (const enc of ['.br', '.gz']) rmSync(join(dir, list + enc), { force: true });
+      }
+    },
+    remove: () => rmSync(dir, { recursive: true, force: true }),
+  };
+}
+
 // A copy of the site with one sound damaged in the middle and listed with the damaged file's
 // hash, as a bad build would ship it: only the decoder can tell.
 async function damagedAtTheSource(browser, site, check) {
-  const dir = mkdtempSync(join(tmpdir(), 'nay-site-'));
+  const copy = siteCopy(site);
   const link = { close: async () => {} };
   try {
-    cpSync(site, dir, { recursive: true, filter: (p) => !p.includes('/.build') && !p.includes('/.e2e') });
-    const file = join(dir, 'sounds', 'snd_click.ogg');
-    const bytes = readFileSync(file);
-    const oldHash = createHash('sha256').update(bytes).digest('hex');
+    const bytes = readFileSync(join(copy.dir, 'sounds', 'snd_click.ogg'));
     bytes[bytes.length - 100] ^= 0x40;
-    writeFileSync(file, bytes);
-    const list = join(dir, 'nay_files.js');
-    writeFileSync(list, readFileSync(list, 'utf8')
-      .replace(oldHash, createHash('sha256').update(bytes).digest('hex')));
-    for (const enc of ['.br', '.gz']) rmSync(list + enc, { force: true });
-    Object.assign(link, await startLink(dir));
+    copy.replace('sounds/snd_click.ogg', bytes);
+    Object.assign(link, await startLink(copy.dir));
     const context = await browser.newContext(PHONE);
     const page = await context.newPage();
     const errors = [];
@@ -238,7 +259,71 @@ async function damagedAtTheSource(browser, site, check) {
     await context.close();
   } finally {
     await link.close();
-    rmSync(dir, { recursive: true, force: true });
+    copy.remove();
+  }
+}
+
+// The server holds another build's copy of one sound (of another size): the loader names it
+// after a few tries rather than trying again for ever.
+async function anotherBuildsFile(browser, site, check) {
+  const copy = siteCopy(site);
+  const link = await startLink(copy.dir);
+  const context = await browser.newContext(PHONE);
+  try {
+    writeFileSync(join(copy.dir, 'sounds', 'snd_click.ogg'),
+      readFileSync(join(copy.dir, 'sounds', 'snd_click_a.ogg')));
+    const page = await context.newPage();
+    await page.goto(link.base);
+    const ok = await waitFor(page, () => window.nay?.failed, null, 20000);
+    const status = await page.evaluate(() => document.getElementById('status').textContent);
+    const tries = link.proxy.log.filter((e) => e.path === '/sounds/snd_click.ogg').length;
+    check('loading: a file that is not the listed one is named after a few tries',
+      ok && /sounds\/snd_click\.ogg arrived damaged/.test(status) && tries <= 3,
+      `${status}; ${tries} requests`);
+  } finally {
+    await context.close();
+    await link.close();
+    copy.remove();
+  }
+}
+
+// A visit, then a new build in which one sound changed: once the worker has updated, the new
+// build runs, and of the pictures, sounds and the game only the changed sound was downloaded.
+async function update(browser, site, check) {
+  const copy = siteCopy(site);
+  const link = await startLink(copy.dir);
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    await page.goto(link.base);
+    const oldId = await page.evaluate(() => window.NAY_BUILD.id);
+    await started(page);
+    await waitFor(page, () => navigator.serviceWorker?.controller != null, null, 30000);
+    const newId = oldId.split('').reverse().join('');
+    copy.replace('sounds/snd_click.ogg', readFileSync(join(copy.dir, 'sounds', 'snd_click_a.ogg')),
+      [oldId, newId]);
+    link.proxy.clearLog();
+    // The browser looks for a new worker on its own in time; the test asks at once.
+    await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.update()));
+    let updated = false;
+    for (let i = 0; i < 300 && !updated; i++) {
+      const keys = await page.evaluate(() => caches.keys());
+      updated = keys.length === 1 && keys[0] === 'nay-' + newId;
+      if (!updated) await page.waitForTimeout(100);
+    }
+    await page.reload();
+    const ok = updated && await started(page);
+    const state = await page.evaluate(() => ({ id: window.NAY_BUILD.id, failed: window.nay.failed }));
+    const heavy = link.proxy.log.filter((e) => /^\/(sounds|pictures)\/|^\/app\./.test(e.path))
+      .map((e) => `${e.path} ${e.status}`);
+    check('loading: a new build with one sound changed downloads that sound only',
+      ok && !state.failed && state.id === newId && heavy.length === 1 &&
+      heavy[0] === '/sounds/snd_click.ogg 200',
+      `${updated ? 'updated' : 'no update'}; ${state.failed || ''} fetched: ${heavy.join(', ')}`);
+  } finally {
+    await context.close();
+    await link.close();
+    copy.remove();
   }
 }
 
@@ -252,6 +337,8 @@ export async function loadingChecks(chromium, launch, site, check) {
     await cutVisitReloaded(browser, link, check);
     await damagedSound(browser, link, check);
     await damagedAtTheSource(browser, site, check);
+    await anotherBuildsFile(browser, site, check);
+    await update(browser, site, check);
   } finally {
     await link.close();
     await browser.close();

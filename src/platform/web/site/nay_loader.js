@@ -28,6 +28,8 @@
 
   // A fault that trying again will not mend.
   class Fatal extends Error {}
+  // A file whose bytes are not the ones listed (damaged on the way, or another build's).
+  class Mismatch extends Error {}
 
   async function sha256(bytes) {
     if (!window.crypto?.subtle) return null;  // not a secure context: the size check only
@@ -126,13 +128,23 @@
             if (response.status === 404 || response.status === 403 || response.status === 410) {
               throw new Fatal(`${f.path} is missing on the server (HTTP ${response.status})`);
             }
-            if (!response.ok) throw new Error(`HTTP ${response.status}`);
+            // A resumed download the server cannot continue (416), or one that would continue
+            // a file of another size, is a different file: the whole of it is fetched again.
             const range = response.headers.get('content-range') || '';
-            if (have > 0 && !(response.status === 206 && range.startsWith(`bytes ${have}-`))) restart();
+            if (have > 0 && (response.status === 416 || (response.status === 206 &&
+                             !range.startsWith(`bytes ${have}-${f.size - 1}/${f.size}`)))) {
+              restart();
+              throw new Mismatch();
+            }
+            if (!response.ok) throw new Error(`HTTP ${response.status}`);
+            if (have > 0 && response.status !== 206) restart();
             const reader = response.body.getReader();
             for (;;) {
               const { done, value } = await reader.read();
               alive();
+              // Ended whole but short: the server's file is not this one (a cut connection
+              // fails the read instead).
+              if (done && have < f.size) throw new Mismatch();
               if (done) break;
               parts.push(value);
               have += value.length;
@@ -144,18 +156,9 @@
           } finally {
             clearTimeout(stall);
           }
-          if (have < f.size) throw new Error(`cut short at ${have} of ${f.size} bytes`);
           const bytes = join(parts, have);
-          const hash = await sha256(bytes);
-          if (have !== f.size || (hash !== null && hash !== f.sha256)) {
-            restart();
-            if (++damaged >= DAMAGED_MOST) {
-              throw new Fatal(`${f.path} arrived damaged ${damaged} times (its SHA-256 is not ` +
-                              'this build\'s)');
-            }
-            console.error(`nay: ${f.path} arrived damaged; fetching it again`);
-            continue;
-          }
+          const hash = have === f.size ? await sha256(bytes) : null;
+          if (have !== f.size || (hash !== null && hash !== f.sha256)) throw new Mismatch();
           if (cache) {
             const type = TYPES[f.path.split('.').pop()] || 'application/octet-stream';
             cache.put(f.path, new Response(bytes, { headers: { 'content-type': type } }))
@@ -164,6 +167,15 @@
           return bytes;
         } catch (e) {
           if (e instanceof Fatal) throw e;
+          if (e instanceof Mismatch) {
+            restart();
+            if (++damaged >= DAMAGED_MOST) {
+              throw new Fatal(`${f.path} arrived damaged ${damaged} times (not the bytes this ` +
+                              'build lists; if the site was just updated, reload the page)');
+            }
+            console.error(`nay: ${f.path} arrived damaged; fetching it again`);
+            continue;
+          }
           failures++;
           state.retries++;
           const wait = Math.min(RETRY_MOST_MS, RETRY_FIRST_MS * 2 ** (failures - 1));

@@ -1,18 +1,46 @@
 // Keeps the site working offline once loaded. The page's loader has put the game, pictures
 // and sounds into this build's cache as they arrived; at install the worker adds what is still
-// missing (the page's own files, taken from the browser's HTTP cache where it has them), so
-// that nothing is downloaded twice. Requests are answered from the cache first. A new build has
-// a new cache name (its files' hash), so it replaces the old cache when it takes over.
+// missing, so that nothing is downloaded twice:
+//  - on the first install, the page's own files come from the browser's HTTP cache, where the
+//    page has just put them;
+//  - on an update, a file whose bytes have not changed is taken over from the earlier build's
+//    cache, and the rest are asked for again (the HTTP cache may hold an earlier build's).
+// Requests are answered from the cache first. A new build has a new cache name (its files'
+// hash), so it replaces the old cache when it takes over.
 'use strict';
 
 const CACHE = 'nay-@BUILD@';
 const FILES = [@FILES@];
+// The SHA-256 of each file the page's loader fetches, as nay_files.js lists them.
+const HASHES = {@HASHES@};
+
+async function sha256(response) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// `file` from an earlier build's cache, if its bytes are this build's.
+async function fromEarlier(file, earlier) {
+  if (!HASHES[file]) return null;
+  for (const name of earlier) {
+    const hit = await (await caches.open(name)).match(file);
+    if (hit && (await sha256(hit.clone())) === HASHES[file]) return hit;
+  }
+  return null;
+}
 
 async function fillCache() {
   const cache = await caches.open(CACHE);
+  const earlier = (await caches.keys()).filter((k) => k.startsWith('nay-') && k !== CACHE);
+  const mode = earlier.length === 0 ? 'force-cache' : 'no-cache';
   await Promise.all(FILES.map(async (file) => {
     if (await cache.match(file)) return;
-    const response = await fetch(file, { cache: 'force-cache' });
+    const kept = await fromEarlier(file, earlier);
+    if (kept) {
+      await cache.put(file, kept);
+      return;
+    }
+    const response = await fetch(file, { cache: mode });
     if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
     await cache.put(file, response);
   }));
