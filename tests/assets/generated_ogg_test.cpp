@@ -3,6 +3,7 @@
 // and each looping sound still joins without a click after the lossy round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,12 +27,11 @@ std::string oggPath(const std::string& name) {
 }
 
 // The energy of `decoded` shifted by `shift` samples less `wav`, against the energy of `wav`,
-// in dB (the edges, where a shift has no counterpart, are left out).
+// over [from, to), in dB.
 double errorDb(const std::vector<std::int16_t>& wav, const std::vector<std::int16_t>& decoded,
-               int shift) {
-  const std::size_t edge = 8;
+               int shift, std::size_t from, std::size_t to) {
   double error = 0.0, signal = 0.0;
-  for (std::size_t i = edge; i + edge < wav.size(); ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     const double w = wav[i];
     const double d = decoded[static_cast<std::size_t>(static_cast<long>(i) + shift)] - w;
     error += d * d;
@@ -52,11 +52,20 @@ TEST(OggSounds, DecodeToTheWavLengthAndInStep) {
     ASSERT_EQ(decoded.data.size(), wav->samples.size());
     ASSERT_GT(wav->samples.size(), 200u);
     // In step: close to the WAV as it is, and closer than a few samples either way (a sound
-    // with a period shorter than that could match itself a period off).
-    const double atZero = errorDb(wav->samples, decoded.data, 0);
-    EXPECT_LT(atZero, -10.0);
+    // with a period shorter than that could match itself a period off), over a second round
+    // its loudest sample.
+    const std::vector<std::int16_t>& w = wav->samples;
+    const std::size_t edge = 8, n = w.size();
+    EXPECT_LT(errorDb(w, decoded.data, 0, edge, n - edge), -10.0);
+    const auto loudest = static_cast<std::size_t>(
+        std::max_element(w.begin(), w.end(),
+                         [](int a, int b) { return std::abs(a) < std::abs(b); }) -
+        w.begin());
+    const std::size_t from = std::max(edge, loudest > 24000 ? loudest - 24000 : 0);
+    const std::size_t to = std::min(n - edge, loudest + 24000);
+    const double atZero = errorDb(w, decoded.data, 0, from, to);
     for (const int shift : {-3, -2, -1, 1, 2, 3})
-      EXPECT_LT(atZero, errorDb(wav->samples, decoded.data, shift)) << "shifted " << shift;
+      EXPECT_LT(atZero, errorDb(w, decoded.data, shift, from, to)) << "shifted " << shift;
   }
 }
 
