@@ -253,9 +253,10 @@
   const loading = window.NayLoader.load(window.NAY_BUILD, showLoading);
   Promise.all([loading.file('app.js'), loading.file('app.wasm')])
     .then(([script, wasm]) => startGame(script, wasm, loading.all), () => {});
-  loading.all.then(() => {
+  loading.all.catch((e) => fail('Nay could not start: ' + (e.message || e)));
+  loading.kept.then(() => {
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker:', e));
     }
-  }, (e) => fail('Nay could not start: ' + (e.message || e)));
+  }, () => {});
 })();

@@ -46,7 +46,8 @@
 
   // Loads every file of `build` ({ id, files: [{ path, kind, size, sha256 }] }), in its order;
   // `report(text, share)` is told of progress. Returns { file(path): a promise of that file's
-  // bytes, as soon as it is in hand; all: a promise of a Map from every path to its bytes }.
+  // bytes, as soon as it is in hand; all: a promise of a Map from every path to its bytes;
+  // kept: a promise that they are all in the cache }.
   function load(build, report) {
     const waiting = new Map(build.files.map((f) => {
       let settle;
@@ -54,9 +55,10 @@
       promise.catch(() => {});  // a failure is reported through `all`
       return [f.path, { promise, settle }];
     }));
-    const all = loadAll(build, report, (path, bytes) => waiting.get(path).settle.ok(bytes));
-    all.catch((e) => { for (const w of waiting.values()) w.settle.no(e); });
-    return { file: (path) => waiting.get(path).promise, all };
+    const loaded = loadAll(build, report, (path, bytes) => waiting.get(path).settle.ok(bytes));
+    loaded.catch((e) => { for (const w of waiting.values()) w.settle.no(e); });
+    return { file: (path) => waiting.get(path).promise, all: loaded.then((l) => l.files),
+             kept: loaded.then((l) => l.kept) };
   }
 
   async function loadAll(build, report, arrived) {
@@ -71,6 +73,7 @@
       done: false,
     };
     const left = new Set(build.files);
+    const writes = [];  // the cache's writes of what arrived
     let cache = null;
     try { cache = window.caches ? await caches.open('nay-' + build.id) : null; } catch { cache = null; }
 
@@ -161,8 +164,8 @@
           if (have !== f.size || (hash !== null && hash !== f.sha256)) throw new Mismatch();
           if (cache) {
             const type = TYPES[f.path.split('.').pop()] || 'application/octet-stream';
-            cache.put(f.path, new Response(bytes, { headers: { 'content-type': type } }))
-              .catch((e) => console.warn(`nay: cannot keep ${f.path}: ${e}`));
+            writes.push(cache.put(f.path, new Response(bytes, { headers: { 'content-type': type } }))
+              .catch((e) => console.warn(`nay: cannot keep ${f.path}: ${e}`)));
           }
           return bytes;
         } catch (e) {
@@ -221,7 +224,7 @@
       throw e;
     }
     state.done = true;
-    return out;
+    return { files: out, kept: Promise.all(writes) };
   }
 
   window.NayLoader = { load };
