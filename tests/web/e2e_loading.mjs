@@ -2,7 +2,8 @@
 // own server, scripts/web_server.mjs, as `scripts/web --serve` runs it):
 //  - the first visit fetches each file once, the page's and the service worker's requests
 //    together, within the byte budget, and starts again offline from the cache;
-//  - a download cut once recovers without a reload, resuming with a byte range;
+//  - a download cut once recovers without a reload, resuming with a byte range, and so does one
+//    left hanging;
 //  - a visit cut off mid-way and reloaded fetches only what had not arrived;
 //  - a sound file that arrives damaged every time is named, and not played;
 //  - so is one damaged at the source (its listed hash made to match): the decoder refuses it;
@@ -163,6 +164,32 @@ async function cutOnce(browser, link, check) {
     resumed !== undefined && resumed.range === 'bytes=40000-' && body < size * 1.05,
     music.map((e) => `${e.status} ${e.range || 'whole'} ${e.bytes} B`).join(', '));
   await context.close();
+}
+
+// A download that stops mid-way with its connection left open (in a copy of the site whose
+// loader gives up on a quiet connection after 1.5 s rather than 20 s).
+async function hanging(browser, site, check) {
+  const copy = siteCopy(site);
+  const list = join(copy.dir, 'nay_files.js');
+  writeFileSync(list, readFileSync(list, 'utf8').replace(/stallMs: \d+/, 'stallMs: 1500'));
+  for (const enc of ['.br', '.gz']) rmSync(list + enc, { force: true });
+  const link = await startLink(copy.dir);
+  const context = await browser.newContext(PHONE);
+  try {
+    link.proxy.stallOnce(/\/sounds\/music_mm\.ogg$/, 30000);
+    const page = await context.newPage();
+    await page.goto(link.base);
+    const ok = await started(page, 30000);
+    const failed = ok ? await page.evaluate(() => window.nay.failed) : 'no frame';
+    const music = link.proxy.log.filter((e) => e.path === '/sounds/music_mm.ogg');
+    check('loading: a download left hanging is given up and resumed',
+      !failed && music.length === 2 && music[1].range === 'bytes=30000-' && music[1].status === 206,
+      failed || music.map((e) => `${e.status} ${e.range || 'whole'} ${e.bytes} B`).join(', '));
+  } finally {
+    await context.close();
+    await link.close();
+    copy.remove();
+  }
 }
 
 async function cutVisitReloaded(browser, link, check) {
@@ -334,6 +361,7 @@ export async function loadingChecks(chromium, launch, site, check) {
   try {
     await singleDownload(browser, link, check);
     await cutOnce(browser, link, check);
+    await hanging(browser, site, check);
     await cutVisitReloaded(browser, link, check);
     await damagedSound(browser, link, check);
     await damagedAtTheSource(browser, site, check);

@@ -2,7 +2,8 @@
 // phone's: every response waits a round trip (two for a new connection) and shares one link of
 // a given rate with all others, the page's and the service worker's alike (Chromium's own
 // throttling leaves the worker's requests out). It logs every request, and on demand cuts one
-// download off mid-way, damages a file, or drops every connection (the network gone).
+// download off mid-way or leaves it hanging, damages a file, or drops every connection (the
+// network gone).
 import { createServer, request as httpRequest } from 'node:http';
 
 const CHUNK = 16384;
@@ -13,7 +14,7 @@ export async function startProxy(upstream) {
   let profile = null;       // { mbps, rttMs }, or null for no shaping
   let linkFreeAt = 0;       // when the shared link has sent everything queued so far
   let offline = false;
-  let cut = null;           // { match, after, done }
+  let cut = null;           // { match, after, done, stall }: cut off, or left hanging
   let damage = null;        // a RegExp: those files arrive with one byte changed
   const log = [];           // { path, range, status, bytes, complete, encoding }
   const sockets = new Set();
@@ -62,7 +63,12 @@ export async function startProxy(upstream) {
               await onTheLink(piece.length);
               res.write(piece);
               entry.bytes += piece.length;
-              await sleep(20);
+              if (cutHere.stall) {
+                // The connection stays open and says nothing more, until the browser drops it.
+                await new Promise((ok) => res.once('close', ok));
+              } else {
+                await sleep(20);
+              }
               throw new Error('cut');
             }
             if (damageHere && sent <= 4096 && sent + piece.length > 4096) {
@@ -92,7 +98,9 @@ export async function startProxy(upstream) {
     // { mbps, rttMs }, or null for the loopback's own speed.
     shape(p) { profile = p; linkFreeAt = 0; },
     // Cuts the next download whose path matches after `after` bytes of its body.
-    cutOnce(match, after) { cut = { match, after, done: false }; },
+    cutOnce(match, after) { cut = { match, after, done: false, stall: false }; },
+    // Leaves the next download whose path matches hanging after `after` bytes of its body.
+    stallOnce(match, after) { cut = { match, after, done: false, stall: true }; },
     damage(match) { damage = match; },
     setOffline(on) {
       offline = on;

@@ -4,13 +4,13 @@
 //  - each file that has arrived whole is kept in Cache Storage at once, so that a reload after
 //    a cut (or any later visit) fetches only what is still missing;
 //  - a failed or cut download is tried again after a pause that grows (0.5 s up to 8 s), and
-//    goes on from the byte it stopped at where the server allows (HTTP Range);
+//    goes on from the byte it stopped at where the server allows (HTTP Range); so is one that
+//    goes quiet (no byte for 20 s: a phone between cells may leave a connection hanging);
 //  - every file is checked against its size and SHA-256 before use: one that arrives damaged
 //    is fetched again, and after three damaged copies it is named as the reason Nay cannot start.
 'use strict';
 
 (function () {
-  const STALL_MS = 20000;  // no byte for this long: the connection is taken for dead
   const RETRY_FIRST_MS = 500;
   const RETRY_MOST_MS = 8000;
   const DAMAGED_MOST = 3;
@@ -72,6 +72,8 @@
       log: [],           // what the loader said, for tests and the console
       done: false,
     };
+    // No byte for this long: the connection is taken for dead (scripts/web sets it).
+    const stallMs = build.stallMs || 20000;
     const left = new Set(build.files);
     const writes = [];  // the cache's writes of what arrived
     let cache = null;
@@ -121,7 +123,7 @@
           let stall = 0;
           const alive = () => {
             clearTimeout(stall);
-            stall = setTimeout(() => abort.abort(), STALL_MS);
+            stall = setTimeout(() => abort.abort(), stallMs);
           };
           alive();
           try {
