@@ -2,13 +2,17 @@
 
 #include <utility>
 
+#include "audio/ogg_reader.h"
+
 namespace audio {
 
 bool SampleBank::load(const std::string& dir, const std::vector<std::string>& names,
-                      std::string* error) {
+                      std::string* error, SoundFiles files) {
+  const bool ogg = files == SoundFiles::Ogg;
   std::vector<Sample> loaded(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!readWav(dir + "/sounds/" + names[i] + ".wav", &loaded[i], error)) return false;
+    const std::string path = dir + "/sounds/" + names[i] + (ogg ? ".ogg" : ".wav");
+    if (!(ogg ? readOgg(path, &loaded[i], error) : readWav(path, &loaded[i], error))) return false;
   }
   samples_ = std::move(loaded);
   return true;

@@ -11,12 +11,17 @@
 
 namespace audio {
 
+// Which of the two copies of each sound a bank reads: the WAV files, or the Ogg Vorbis files
+// the browser build ships (decoded on load).
+enum class SoundFiles { Wav, Ogg };
+
 class SampleBank {
  public:
-  // Loads dir/sounds/<name>.wav for every name, replacing what the bank held. Stops at the
-  // first file that is missing or unreadable, with a message naming it; the bank is then
-  // left as it was.
-  bool load(const std::string& dir, const std::vector<std::string>& names, std::string* error);
+  // Loads dir/sounds/<name>.wav (or .ogg) for every name, replacing what the bank held. Stops
+  // at the first file that is missing or unreadable, with a message naming it; the bank is
+  // then left as it was.
+  bool load(const std::string& dir, const std::vector<std::string>& names, std::string* error,
+            SoundFiles files = SoundFiles::Wav);
 
   // Appends a sample made in memory; returns its id.
   eng::SoundId add(Sample sample);

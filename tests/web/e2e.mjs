@@ -20,6 +20,7 @@ import { execFileSync } from 'node:child_process';
 import { audioChecks } from './e2e_audio.mjs';
 import { phoneScenario } from './e2e_phone.mjs';
 import { exportScenario } from './export_scenario.mjs';
+import { loadingChecks } from './e2e_loading.mjs';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
@@ -434,6 +435,7 @@ async function main() {
     await phoneScenario({ context, base, errors, check, waitFor, shotsDir: opt.shots });
     await installScenario(context, base, errors);
     await exportScenario(context, base, errors, { openPage, tapPlay, check, waitFor });
+    await loadingChecks(chromium, { executablePath: chromiumPath, headless: true, args }, opt.site, check);
     // The fallback announces itself as deprecated; nothing else may go wrong.
     check('the pages raised no errors', errors.length === 0, errors.slice(0, 3).join(' | '));
   } finally {

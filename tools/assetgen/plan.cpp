@@ -6,6 +6,7 @@
 #include <set>
 
 #include "assets/catalog.h"
+#include "assets/looping_sounds.h"
 #include "dsp.h"
 #include "loudness.h"
 #include "picture_file.h"
@@ -78,14 +79,14 @@ class Planner {
       if (!wanted(name)) continue;
       const SoundRecipe recipe = it->second.recipe;
       const std::string path = outDir_ + "/sounds/" + name + ".wav";
-      plan_.jobs.push_back({"sounds/" + it->second.group, name, [recipe, path](std::string* e) {
-                              // Looping sounds are kept whole across their join.
-                              const bool loop = recipe.level == Loudness::Backing ||
-                                                recipe.level == Loudness::Music;
-                              const Samples s = loudness::normalised(
-                                  recipe.render(), loudness::targetLufs(recipe.level), loop);
-                              return writeSound(s, 20.0 * std::log10(dsp::peakOf(s)), path, e);
-                            }});
+      const bool loops = assets::isLoopingSound(name);
+      plan_.jobs.push_back(
+          {"sounds/" + it->second.group, name, [recipe, path, loops](std::string* e) {
+             // Looping sounds are kept whole across their join.
+             const Samples s = loudness::normalised(recipe.render(),
+                                                    loudness::targetLufs(recipe.level), loops);
+             return writeSound(s, 20.0 * std::log10(dsp::peakOf(s)), path, loops, e);
+           }});
     }
     for (const auto& [name, entry] : sounds_) {
       if (!listed.contains(name))

@@ -20,9 +20,9 @@ inline constexpr int kDensities = 3;
 
 // One job per catalogue picture in each set and per sound, plus the app icons (all under the
 // name "icon"), writing under `outDir` (pictures/<name>.png, pictures@2x/, pictures@3x/,
-// sounds/<name>.wav, icon*.png). A catalogue entry without a recipe, or a name twice among the
-// recipes, is a problem. With `only` non-empty, just those names are planned, and a name that is
-// neither in the catalogue nor the icon is a problem.
+// sounds/<name>.wav and .ogg, icon*.png). A catalogue entry without a recipe, or a name twice
+// among the recipes, is a problem. With `only` non-empty, just those names are planned, and a
+// name that is neither in the catalogue nor the icon is a problem.
 Plan makePlan(const std::string& outDir, const std::vector<std::string>& only);
 
 }  // namespace assetgen

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace assetgen {
@@ -33,13 +34,20 @@ std::vector<short> toPcm(const Samples& samples, double gain) {
   return pcm;
 }
 
-bool writePcm(const std::vector<short>& pcm, const std::string& path, std::string* error) {
+// Opens `path` for writing mono 48 kHz audio in `format`.
+SNDFILE* openForWriting(const std::string& path, int format, std::string* error) {
   SF_INFO info{};
   info.samplerate = kSampleRate;
   info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  info.format = format;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (file == nullptr) return fail(path, sf_strerror(nullptr), error);
+  if (file == nullptr) fail(path, sf_strerror(nullptr), error);
+  return file;
+}
+
+// Writes every frame and closes `file`, whatever happens.
+bool finish(SNDFILE* file, const std::vector<short>& pcm, const std::string& path,
+            std::string* error) {
   const auto frames = static_cast<sf_count_t>(pcm.size());
   const sf_count_t written = sf_write_short(file, pcm.data(), frames);
   const std::string why = sf_strerror(file);
@@ -49,9 +57,51 @@ bool writePcm(const std::vector<short>& pcm, const std::string& path, std::strin
   return true;
 }
 
+bool writeWav(const std::vector<short>& pcm, const std::string& path, std::string* error) {
+  SNDFILE* file = openForWriting(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, error);
+  return file != nullptr && finish(file, pcm, path, error);
+}
+
+// The padded frames, with a comment that tells the reader how to cut the sound out of them
+// again: "nay-pad=<frames before and after> frames=<the sound's frames>".
+bool writeOgg(const std::vector<short>& pcm, bool loops, const std::string& path,
+              std::string* error) {
+  SNDFILE* file = openForWriting(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, error);
+  if (file == nullptr) return false;
+  double quality = kOggQuality;
+  const std::string comment =
+      "nay-pad=" + std::to_string(kOggPadFrames) + " frames=" + std::to_string(pcm.size());
+  if (sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality) != SF_TRUE ||
+      sf_set_string(file, SF_STR_COMMENT, comment.c_str()) != 0) {
+    const std::string why = sf_strerror(file);
+    sf_close(file);
+    return fail(path, "cannot set up the Vorbis encoder: " + why, error);
+  }
+  return finish(file, paddedForOgg(pcm, loops), path, error);
+}
+
+std::string oggPath(const std::string& wavPath) {
+  const std::string::size_type dot = wavPath.rfind('.');
+  return (dot == std::string::npos ? wavPath : wavPath.substr(0, dot)) + ".ogg";
+}
+
 }  // namespace
 
-bool writeSound(const Samples& samples, double peakDb, const std::string& path,
+std::vector<short> paddedForOgg(const std::vector<short>& pcm, bool loops) {
+  const std::size_t n = pcm.size();
+  const auto pad = static_cast<std::size_t>(kOggPadFrames);
+  std::vector<short> out(n + 2 * pad, 0);
+  std::copy(pcm.begin(), pcm.end(), out.begin() + static_cast<std::ptrdiff_t>(pad));
+  if (loops && n > 0) {
+    for (std::size_t i = 0; i < pad; ++i) {
+      out[pad - 1 - i] = pcm[n - 1 - i % n];  // the end, as heard just before the wrap
+      out[pad + n + i] = pcm[i % n];          // the start, as heard just after it
+    }
+  }
+  return out;
+}
+
+bool writeSound(const Samples& samples, double peakDb, const std::string& path, bool loops,
                 std::string* error) {
   if (peakDb > kMaxPeakDb) return fail(path, "peak level above -1 dBFS requested", error);
   if (samples.empty()) return fail(path, "no samples rendered", error);
@@ -59,7 +109,8 @@ bool writeSound(const Samples& samples, double peakDb, const std::string& path,
   if (peak < 0.0) return fail(path, "rendered samples are not finite", error);
   if (peak < 1e-6) return fail(path, "rendered sound is silent", error);
   const double gain = 32767.0 * std::pow(10.0, peakDb / 20.0) / peak;
-  return writePcm(toPcm(samples, gain), path, error);
+  const std::vector<short> pcm = toPcm(samples, gain);
+  return writeWav(pcm, path, error) && writeOgg(pcm, loops, oggPath(path), error);
 }
 
 }  // namespace assetgen

@@ -1,7 +1,9 @@
-// Writes mono samples as a 48 kHz 16-bit WAV file, scaled to a peak level.
+// Writes mono samples as a 48 kHz 16-bit WAV file, scaled to a peak level, and the same
+// samples as an Ogg Vorbis file beside it (name.ogg) for the browser, where size counts.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "recipes.h"
 
@@ -10,8 +12,21 @@ namespace assetgen {
 // Full scale of 16-bit PCM; nothing written reaches above -1 dBFS of it.
 inline constexpr double kMaxPeakDb = -1.0;
 
+// Vorbis quality (0 to 1) of the compressed copies: transparent enough on a phone's speaker.
+inline constexpr double kOggQuality = 0.4;
+// Frames the compressed copy carries before and after the sound: for a looping sound its own
+// end before it and its start after it, as heard when it wraps; for any other, silence. The
+// reader drops them again; the codec's blocks then never meet the sound's edges.
+inline constexpr int kOggPadFrames = 4800;
+
 // Scales `samples` so that the loudest one sits at `peakDb` dBFS (which must be at most
-// kMaxPeakDb) and writes them. Refuses empty, silent or non-finite input with a message.
-bool writeSound(const Samples& samples, double peakDb, const std::string& path, std::string* error);
+// kMaxPeakDb) and writes them to `path` (a .wav name) and to the same name with .ogg; `loops`
+// says how the Ogg copy is padded. Refuses empty, silent or non-finite input with a message.
+bool writeSound(const Samples& samples, double peakDb, const std::string& path, bool loops,
+                std::string* error);
+
+// The frames an Ogg copy holds: `pcm` with kOggPadFrames of padding each side, as described
+// above (a loop shorter than the padding wraps round more than once).
+std::vector<short> paddedForOgg(const std::vector<short>& pcm, bool loops);
 
 }  // namespace assetgen

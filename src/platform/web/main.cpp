@@ -1,6 +1,6 @@
 // The browser build's entry: the page has put the generated assets into the in-memory file
-// system under /assets before main runs (emcc --preload-file). Loads them, starts the app and
-// hands the loop to the page's animation frames.
+// system under /assets before main runs (site/nay_loader.js). Loads them (the sounds are Ogg
+// Vorbis, decoded here), starts the app and hands the loop to the page's animation frames.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -87,12 +87,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   Page& p = page();
-  if (!p.samples.load(kAssetDir, game::soundNameList(), &error) ||
+  if (!p.samples.load(kAssetDir, game::soundNameList(), &error, audio::SoundFiles::Ogg) ||
       !p.pictures.load(kAssetDir, game::pictureTable(), &error)) {
     web::host::fail("nay: " + error);
     return 1;
   }
-  // The banks hold their own copies now; the packed files would only double the memory.
+  // The banks hold their own copies now; the files would only double the memory.
   std::error_code ignored;
   std::filesystem::remove_all(kAssetDir, ignored);
 

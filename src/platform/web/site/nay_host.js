@@ -15,6 +15,7 @@
   const traceEvents = [];
   const nay = {
     firstFrameMs: null,  // performance.now() when the first frame was on the canvas
+    loadedMs: null,      // performance.now() when every picture and sound was in hand
     frames: 0,           // frames put on the canvas
     failed: null,        // the start-up error, if any
     // Every trace event so far (with ?trace=1), each as an object.
@@ -264,6 +265,36 @@
     }
   }
 
+  function showLoading(text, share) {
+    if (nay.failed) return;  // the reason stays on the loader
+    barFill.style.width = (100 * share).toFixed(1) + '%';
+    statusLine.textContent = text;
+  }
+
+  // The game's script and wasm start as soon as they are in hand, while the pictures and
+  // sounds still come; main waits for those (a run dependency), which go under /assets.
+  function startGame(script, wasm, assets) {
+    Module.wasmBinary = wasm;
+    // Beside the sound's own run dependency (see window.Module below).
+    Module.preRun = (Module.preRun || []).concat([() => {
+      Module.addRunDependency('nay-assets');
+      assets.then((files) => {
+        for (const [path, bytes] of files) {
+          if (!/^(pictures|sounds)\//.test(path)) continue;
+          Module.FS.mkdirTree('/assets/' + path.slice(0, path.lastIndexOf('/')));
+          Module.FS.writeFile('/assets/' + path, bytes, { canOwn: true });
+        }
+        files.clear();
+        nay.loadedMs = performance.now();
+        Module.removeRunDependency('nay-assets');
+      }, () => {});  // said by the loader's failure
+    }]);
+    const tag = document.createElement('script');
+    // From the bytes in hand: the script is not fetched again.
+    tag.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+    document.body.appendChild(tag);
+  }
+
   function fail(message) {
     nay.failed = message;
     loader.hidden = false;
@@ -302,9 +333,15 @@
     onAbort: (what) => fail('Nay stopped: ' + what),
   };
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => {
+  // The game starts once the loader has every file; the worker that keeps the site offline is
+  // registered after that, so that it finds them in the cache rather than fetching them again.
+  const loading = window.NayLoader.load(window.NAY_BUILD, showLoading);
+  Promise.all([loading.file('app.js'), loading.file('app.wasm')])
+    .then(([script, wasm]) => startGame(script, wasm, loading.all), () => {});
+  loading.all.catch((e) => fail('Nay could not start: ' + (e.message || e)));
+  loading.kept.then(() => {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker:', e));
-    });
-  }
+    }
+  }, () => {});
 })();

@@ -1,13 +1,53 @@
-// Keeps the site working offline once loaded: every file of this build is cached at install,
-// and answered from the cache first. A new build has a new cache name (its files' hash), so
-// it replaces the old cache when it takes over.
+// Keeps the site working offline once loaded. The page's loader has put the game, pictures
+// and sounds into this build's cache as they arrived; at install the worker adds what is still
+// missing, so that nothing is downloaded twice:
+//  - on the first install, the page's own files come from the browser's HTTP cache, where the
+//    page has just put them;
+//  - on an update, a file whose bytes have not changed is taken over from the earlier build's
+//    cache, and the rest are asked for again (the HTTP cache may hold an earlier build's).
+// Requests are answered from the cache first. A new build has a new cache name (its files'
+// hash), so it replaces the old cache when it takes over.
 'use strict';
 
 const CACHE = 'nay-@BUILD@';
 const FILES = [@FILES@];
+// The SHA-256 of each file the page's loader fetches, as nay_files.js lists them.
+const HASHES = {@HASHES@};
+
+async function sha256(response) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// `file` from an earlier build's cache, if its bytes are this build's.
+async function fromEarlier(file, earlier) {
+  if (!HASHES[file]) return null;
+  for (const name of earlier) {
+    const hit = await (await caches.open(name)).match(file);
+    if (hit && (await sha256(hit.clone())) === HASHES[file]) return hit;
+  }
+  return null;
+}
+
+async function fillCache() {
+  const cache = await caches.open(CACHE);
+  const earlier = (await caches.keys()).filter((k) => k.startsWith('nay-') && k !== CACHE);
+  const mode = earlier.length === 0 ? 'force-cache' : 'no-cache';
+  await Promise.all(FILES.map(async (file) => {
+    if (await cache.match(file)) return;
+    const kept = await fromEarlier(file, earlier);
+    if (kept) {
+      await cache.put(file, kept);
+      return;
+    }
+    const response = await fetch(file, { cache: mode });
+    if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
+    await cache.put(file, response);
+  }));
+}
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(fillCache().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -21,6 +61,8 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  // A resumed download asks for a part of a file: that goes to the network as asked.
+  if (request.headers.has('range')) return;
   // The page's own query (?trace=1) does not make it another page.
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(request, { ignoreSearch: true }))
