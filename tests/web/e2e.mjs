@@ -100,13 +100,13 @@ function check(name, ok, detail = '') {
 // Around each nay's cap (x +- 40, y 175 to 320: far from the pads' rings and the badges),
 // the pixels that changed since snapshot() was taken. Runs in the page: the frame stays there.
 const ROW_X = [90, 235, 380, 525];
-const snapshot = (page) => page.evaluate(() => {
-  const c = document.getElementById('canvas');
-  window.nayTestRest = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+// The frame is the scene as the software renderer paints it (nay.capture()), whichever draws.
+const snapshot = (page) => page.evaluate(async () => {
+  window.nayTestRest = (await window.nay.capture()).sw.rgba;
 });
-const changedSinceSnapshot = (page) => page.evaluate((rows) => {
-  const c = document.getElementById('canvas');
-  const now = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+const changedSinceSnapshot = (page) => page.evaluate(async (rows) => {
+  const c = { width: 614 };
+  const now = (await window.nay.capture()).sw.rgba;
   const was = window.nayTestRest;
   return rows.map((x) => {
     let n = 0;

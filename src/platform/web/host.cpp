@@ -23,6 +23,19 @@ EM_JS(void, jsOpenUrl, (const char* url), { nayHost.openUrl(UTF8ToString(url)); 
 EM_JS(void, jsPresent, (const std::uint8_t* rgba, int w, int h), {
   nayHost.present(HEAPU8.buffer, rgba, w, h);
 });
+EM_JS(void, jsFramed, (), { nayHost.framed(); });
+EM_JS(int, jsSoftwareAsked, (), {
+  return new URLSearchParams(location.search).get('gl') === '0' ? 1 : 0;
+});
+EM_JS(void, jsSayRenderer, (const char* kind, const char* why), {
+  nayHost.renderer(UTF8ToString(kind), UTF8ToString(why));
+});
+EM_JS(int, jsPictureDensity, (), { return nayHost.density || 1; });
+EM_JS(double, jsDevicePixelRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(void, jsCaptured, (const std::uint8_t* gl, int gw, int gh, const std::uint8_t* sw, int sw_, int sh), {
+  nayHost.captured(gl ? HEAPU8.slice(gl, gl + gw * gh * 4) : null, gw, gh,
+                   HEAPU8.slice(sw, sw + sw_ * sh * 4), sw_, sh);
+});
 EM_JS(void, jsShowAds, (int card, int banner, double x, double y, double w, double h), {
   nayHost.ads.show(card !== 0, banner !== 0, x, y, w, h);
 });
@@ -71,6 +84,25 @@ void openUrl(const std::string& url) {
 }
 void present(const std::uint8_t* rgba, int width, int height) {
   jsPresent(rgba, width, height);
+}
+
+void framed() {
+  jsFramed();
+}
+bool softwareAsked() {
+  return jsSoftwareAsked() != 0;
+}
+void sayRenderer(const std::string& kind, const std::string& why) {
+  jsSayRenderer(kind.c_str(), why.c_str());
+}
+int pictureDensity() {
+  return jsPictureDensity();
+}
+double devicePixelRatio() {
+  return jsDevicePixelRatio();
+}
+void captured(const std::uint8_t* gl, int glW, int glH, const std::uint8_t* sw, int swW, int swH) {
+  jsCaptured(gl, glW, glH, sw, swW, swH);
 }
 
 void showAds(bool card, const common::BannerRect& banner) {

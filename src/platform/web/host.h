@@ -22,8 +22,21 @@ bool online();
 bool touchDevice();  // the browser reports touch points
 void openUrl(const std::string& url);
 
-// Puts `rgba` (width x height, straight alpha) on the canvas.
+// Puts `rgba` (width x height, straight alpha) on the canvas (the software renderer's way).
 void present(const std::uint8_t* rgba, int width, int height);
+// A frame is on the canvas (WebGL drew it).
+void framed();
+// The page asked for the software renderer (?gl=0).
+bool softwareAsked();
+// How the scene is drawn ("webgl" or "software"), said once on the console with `why`.
+void sayRenderer(const std::string& kind, const std::string& why);
+// The pictures' set the page fetched (1, 2 or 3: pictures/, pictures@2x/, pictures@3x/).
+int pictureDensity();
+// The canvas's device pixels per CSS pixel.
+double devicePixelRatio();
+// A test's capture: the scene as WebGL drew it and as the software renderer paints the same
+// list, both RGBA; `gl` is null without WebGL.
+void captured(const std::uint8_t* gl, int glW, int glH, const std::uint8_t* sw, int swW, int swH);
 // Shows or hides the interstitial card and the banner strip.
 void showAds(bool card, const common::BannerRect& banner);
 

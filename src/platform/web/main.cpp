@@ -72,6 +72,11 @@ EMSCRIPTEN_KEEPALIVE int nay_title_up() {
   return page().app ? (page().app->titleUp() ? 1 : 0) : -1;
 }
 
+// window.nay.capture(): the next frame as drawn and as the software renderer paints it.
+EMSCRIPTEN_KEEPALIVE void nay_capture_next() {
+  if (page().app) page().app->captureNextFrame();
+}
+
 // The page's visibility changed.
 EMSCRIPTEN_KEEPALIVE void nay_set_hidden(int hidden) {
   if (page().app) page().app->setHidden(hidden != 0);
@@ -92,11 +97,11 @@ int main(int argc, char** argv) {
     web::host::fail("nay: " + error);
     return 1;
   }
-  // The banks hold their own copies now; the files would only double the memory.
+  p.app = std::make_unique<web::WebApp>(options, p.samples, p.pictures, kAssetDir);
+  // The banks and the GPU hold their own copies now; the files would only double the memory.
   std::error_code ignored;
   std::filesystem::remove_all(kAssetDir, ignored);
 
-  p.app = std::make_unique<web::WebApp>(options, p.samples, p.pictures);
   web::listenForInput(*p.app);
   web::offerTakeExport(p.app->engine(), p.samples);
   emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);

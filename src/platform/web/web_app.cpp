@@ -1,6 +1,9 @@
 #include "platform/web/web_app.h"
 
+#include <emscripten/html5.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "assets/catalog.h"
 #include "platform/web/host.h"
@@ -19,7 +22,7 @@ constexpr int kMostPerFrame = 8192;
 }  // namespace
 
 WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
-               const render::PictureBank& pictures)
+               const render::PictureBank& pictures, const std::string& assetDir)
     : dumps_(options.dumps.begin(), options.dumps.end()),
       inWorklet_(host::audioInWorklet()),
       mixer_(samples),
@@ -30,6 +33,18 @@ WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
   if (const render::BankPicture* bg =
           pictures.find(game::pictureTable().find(assets::kBackgroundPicture))) {
     phone::setBackdrop(backdropOf(bg->frame(0), bg->frameWidth, bg->frameHeight, bg->rowBytes()));
+  }
+  std::string why = "the page asked for it";
+  if (!host::softwareAsked()) {
+    gl_ = GlDrawer::create("#canvas", game::pictureTable(), &why);
+    if (gl_ && !gl_->load(assetDir, host::pictureDensity(), &why)) gl_.reset();
+  }
+  if (gl_) {
+    gl_->setBackground(game::pictureTable().find(assets::kBackgroundPicture));
+    gl_->setFont(game::pictureTable().find(assets::kFontPicture));
+    host::sayRenderer("webgl", "pictures at " + std::to_string(gl_->density()) + "x");
+  } else {
+    host::sayRenderer("software", why);
   }
   if (host::touchDevice()) touches_.setTouchDevice();
   if (inWorklet_) host::audioShareSamples(samples);
@@ -108,9 +123,15 @@ void WebApp::feedAudio() {
 }
 
 void WebApp::present() {
-  view_.paint();
-  const render::Image& fb = view_.framebuffer();
-  host::present(fb.rgba.data(), fb.width, fb.height);
+  if (gl_) {
+    drawWithGl();
+  } else {
+    view_.paint();
+    const render::Image& fb = view_.framebuffer();
+    host::present(fb.rgba.data(), fb.width, fb.height);
+    if (captureNext_) host::captured(nullptr, 0, 0, fb.rgba.data(), fb.width, fb.height);
+  }
+  captureNext_ = false;
   // The page's ad elements are touched only when the card or the banner changed.
   const common::BannerRect& b = ads_.banner();
   const common::BannerRect& was = shownBanner_;
@@ -121,6 +142,33 @@ void WebApp::present() {
     shownBanner_ = b;
     adsDirty_ = false;
   }
+}
+
+// The canvas's backing store follows its CSS box at the device's pixels, so that the scene is
+// drawn at device resolution inside its letterbox.
+void WebApp::drawWithGl() {
+  const host::ElementRect r = host::canvasRect();
+  const double dpr = host::devicePixelRatio();
+  const int w = std::max(1, static_cast<int>(std::lround(r.width * dpr)));
+  const int h = std::max(1, static_cast<int>(std::lround(r.height * dpr)));
+  if (w != canvasW_ || h != canvasH_) {
+    emscripten_set_canvas_element_size("#canvas", w, h);
+    canvasW_ = w;
+    canvasH_ = h;
+  }
+  const common::Letterbox box = common::Letterbox::fit(
+      assets::kSceneWidth, assets::kSceneHeight, static_cast<double>(w), static_cast<double>(h));
+  gl_->draw(*view_.drawList(), w, h, box, assets::kSceneWidth);
+  if (captureNext_) {
+    render::Image drawn;
+    view_.paint();
+    const render::Image& fb = view_.framebuffer();
+    if (gl_->readScene(box, &drawn)) {
+      host::captured(drawn.rgba.data(), drawn.width, drawn.height, fb.rgba.data(), fb.width,
+                     fb.height);
+    }
+  }
+  host::framed();
 }
 
 // A turn or a resize of the page: the banner goes with the layer, as the game placed it.

@@ -18,6 +18,7 @@
 #include "platform/common/touch_slots.h"
 #include "platform/web/core/audio_feed.h"
 #include "platform/web/core/web_options.h"
+#include "platform/web/gl_drawer.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/worklet_audio.h"
 #include "render/image.h"
@@ -30,8 +31,10 @@ namespace web {
 class WebApp {
  public:
   // Everything loaded; the app has not run a frame yet. The banks must outlive the app.
+  // The scene is drawn with WebGL where the page has it, its pictures read from `assetDir`
+  // (which must still hold them), else with the software renderer from `pictures`.
   WebApp(const WebOptions& options, const audio::SampleBank& samples,
-         const render::PictureBank& pictures);
+         const render::PictureBank& pictures, const std::string& assetDir);
 
   // One animation frame at `nowMs` (the page's clock): the steps that are due, their sound
   // commands posted to the worklet (or the sound mixed ahead of the fallback's device), and
@@ -53,11 +56,15 @@ class WebApp {
   // The trace lines recorded since the last call (JSON Lines).
   std::string takeTrace() { return trace_.take(); }
   eng::Engine& engine() { return game_->engine(); }
+  // After the next frame is drawn, the scene as drawn and as the software renderer paints the
+  // same list go to the page (host::captured), for a test that compares them.
+  void captureNextFrame() { captureNext_ = true; }
 
  private:
   void step();
   void feedAudio();
   void present();
+  void drawWithGl();
   void followLayer();
 
   std::set<std::int64_t> dumps_;
@@ -69,6 +76,8 @@ class WebApp {
   eng::Trace trace_;
   std::unique_ptr<game::Game> game_;
   common::SceneView view_;
+  std::unique_ptr<GlDrawer> gl_;   // null: the software renderer draws
+  int canvasW_ = 0, canvasH_ = 0;  // the canvas's backing store as last set
   common::TouchSlots touches_;
   // Animation frames come a little early or late: 2 ms of slack keeps a step in its frame.
   common::StepClock clock_{2.0};
@@ -81,6 +90,7 @@ class WebApp {
   bool adsDirty_ = true;
   bool started_ = false;
   bool dumpNext_ = false;
+  bool captureNext_ = false;
   bool held_ = false;
   std::int64_t frame_ = 0;
 };

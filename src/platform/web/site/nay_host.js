@@ -35,25 +35,56 @@
     holdSteps(on) { Module._nay_hold_steps(on ? 1 : 0); },
     audio() { return audio.describe(); },
     cardShown() { return !byId('ad-card').hidden; },
+    renderer: null,  // 'webgl' or 'software', once the game runs
   };
   window.nay = nay;
 
-  // ---- Canvas.
-  const ctx2d = canvas.getContext('2d', { alpha: false });
+  // ---- Canvas. WebGL draws the scene where the browser has it (the C++ side holds that
+  // context and sizes the canvas to its device pixels); else the software renderer's 614 x 1000
+  // framebuffer goes on it with putImageData. A canvas takes one kind of context only, so the
+  // 2-D one is asked for only when the software renderer draws.
+  let ctx2d = null;
   let image = null;  // an ImageData over the framebuffer in the wasm heap
 
-  function present(heap, ptr, w, h) {
-    if (!image || image.data.buffer !== heap || image.data.byteOffset !== ptr || image.width !== w) {
-      // Made again only when the heap grows (its buffer changes) or the framebuffer moves.
-      image = new ImageData(new Uint8ClampedArray(heap, ptr, w * h * 4), w, h);
-    }
-    ctx2d.putImageData(image, 0, 0);
+  function framed() {
     nay.frames++;
     if (nay.firstFrameMs === null) {
       nay.firstFrameMs = performance.now();
       loader.hidden = true;
     }
   }
+
+  function present(heap, ptr, w, h) {
+    ctx2d ??= canvas.getContext('2d', { alpha: false });
+    if (!image || image.data.buffer !== heap || image.data.byteOffset !== ptr || image.width !== w) {
+      // Made again only when the heap grows (its buffer changes) or the framebuffer moves.
+      image = new ImageData(new Uint8ClampedArray(heap, ptr, w * h * 4), w, h);
+    }
+    ctx2d.putImageData(image, 0, 0);
+    framed();
+  }
+
+  // Said once, as the game starts: how the scene is drawn, and why.
+  function renderer(kind, why) {
+    nay.renderer = kind;
+    const line = `nay: the scene is drawn with ${kind === 'webgl' ? 'WebGL' : 'the software renderer'} (${why})`;
+    if (kind === 'webgl') console.info(line); else console.warn(line);
+  }
+
+  // window.nay.capture(): the next frame as drawn and as the software renderer paints the
+  // same draw list (RGBA rows; gl is null when the software renderer draws).
+  let captureWaiters = [];
+  function captured(gl, gw, gh, sw, sww, swh) {
+    const shot = { gl: gl && { rgba: gl, width: gw, height: gh },
+                   sw: { rgba: sw, width: sww, height: swh } };
+    const waiters = captureWaiters;
+    captureWaiters = [];
+    for (const ok of waiters) ok(shot);
+  }
+  nay.capture = () => new Promise((ok) => {
+    captureWaiters.push(ok);
+    Module._nay_capture_next();
+  });
 
   // ---- Sound. The mixer runs in the AudioWorklet (nay_worklet.js, with its own wasm module
   // and copy of the sample bank): this thread only posts each frame's commands to it. Where
@@ -319,7 +350,7 @@
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   for (const f of (params.get('dump') || '').split(',').filter(Boolean)) args.push('--dump', f);
 
-  window.nayHost = { present, audio, ads, openUrl, fail };
+  window.nayHost = { present, framed, renderer, captured, audio, ads, openUrl, fail, density: 1 };
   window.Module = {
     arguments: args,
     // The game starts once the sound's way is known (see audio.prepare).

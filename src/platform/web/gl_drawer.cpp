@@ -1,0 +1,423 @@
+#include "platform/web/gl_drawer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+#include "render/picture_sets.h"
+
+namespace web {
+namespace {
+
+constexpr eng::Rgb kClearColour{12, 12, 18};  // as the software renderer's empty frame
+
+// Positions in device pixels (y down) to clip space; the texel and the vertex colour are both
+// premultiplied, so their product is too.
+constexpr const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_rgba;
+uniform vec2 u_view;
+varying vec2 v_uv;
+varying vec4 v_rgba;
+void main() {
+  gl_Position = vec4(a_pos.x * u_view.x - 1.0, 1.0 - a_pos.y * u_view.y, 0.0, 1.0);
+  v_uv = a_uv;
+  v_rgba = a_rgba;
+})";
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_rgba;
+void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_rgba; })";
+
+std::uint8_t opacity255(double alpha) {
+  if (!(alpha > 0)) return 0;
+  if (alpha >= 1) return 255;
+  return static_cast<std::uint8_t>(alpha * 255 + 0.5);
+}
+
+std::uint8_t times(std::uint8_t c, std::uint8_t f) {
+  return static_cast<std::uint8_t>((c * f + 127) / 255);
+}
+
+void premultiply(render::Image& img) {
+  for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+    const std::uint8_t a = img.rgba[i + 3];
+    for (std::size_t k = 0; k < 3; ++k) img.rgba[i + k] = times(img.rgba[i + k], a);
+  }
+}
+
+bool allOpaque(const render::Image& img) {
+  for (std::size_t i = 3; i < img.rgba.size(); i += 4) {
+    if (img.rgba[i] != 255) return false;
+  }
+  return true;
+}
+
+unsigned compile(GLenum kind, const char* source, std::string* why) {
+  const GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok == 0) {
+    char log[512] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    *why = std::string("a shader did not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+enum Attribute : GLuint { kPos = 0, kUv = 1, kRgba = 2 };
+
+}  // namespace
+
+std::unique_ptr<GlDrawer> GlDrawer::create(const char* target, const eng::PictureTable& table,
+                                           std::string* why) {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_TRUE;  // the bars beside the scene are the page's
+  attrs.premultipliedAlpha = EM_TRUE;
+  attrs.depth = EM_FALSE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.majorVersion = 1;
+  attrs.failIfMajorPerformanceCaveat = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(target, &attrs);
+  if (ctx <= 0) {
+    *why = "the browser gives no WebGL context (" + std::to_string(ctx) + ")";
+    return nullptr;
+  }
+  std::unique_ptr<GlDrawer> d(new GlDrawer(ctx, table));
+  if (!d->setUp(why)) return nullptr;
+  return d;
+}
+
+bool GlDrawer::setUp(std::string* why) {
+  emscripten_webgl_make_context_current(context_);
+  const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader, why);
+  const unsigned fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, kFragmentShader, why) : 0;
+  if (fs == 0) return false;
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glBindAttribLocation(program_, kPos, "a_pos");
+  glBindAttribLocation(program_, kUv, "a_uv");
+  glBindAttribLocation(program_, kRgba, "a_rgba");
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (ok == 0) {
+    *why = "the shaders did not link";
+    return false;
+  }
+  glUseProgram(program_);
+  viewLoc_ = glGetUniformLocation(program_, "u_view");
+  glUniform1i(glGetUniformLocation(program_, "u_tex"), 0);
+
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glEnableVertexAttribArray(kPos);
+  glEnableVertexAttribArray(kUv);
+  glEnableVertexAttribArray(kRgba);
+  glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(kRgba, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // source-over for premultiplied colour
+  glActiveTexture(GL_TEXTURE0);
+  return glGetError() == GL_NO_ERROR || (*why = "WebGL refused the set-up", false);
+}
+
+GlDrawer::~GlDrawer() {
+  release(textures_);
+  emscripten_webgl_destroy_context(context_);
+}
+
+void GlDrawer::release(std::vector<Texture>& textures) {
+  for (Texture& t : textures) {
+    glDeleteTextures(static_cast<GLsizei>(t.pages.size()), t.pages.data());
+  }
+  textures.clear();
+}
+
+bool GlDrawer::load(const std::string& dir, int density, std::string* error) {
+  emscripten_webgl_make_context_current(context_);
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<Texture> loaded;
+  loaded.reserve(static_cast<std::size_t>(table_.size()));
+  for (eng::PictureId id = 0; id < table_.size(); ++id) {
+    const eng::PictureInfo& info = table_.get(id);
+    render::Image strip;
+    if (!render::readPictureStrip(dir, density, info, &strip, error)) {
+      release(loaded);
+      return false;
+    }
+    const int fw = info.width * density;
+    const int fh = info.height * density;
+    if (fw > most || fh > most) {
+      *error = info.name + ": a frame is larger than the GPU's largest texture";
+      release(loaded);
+      return false;
+    }
+    Texture tex;
+    tex.frames = info.frames;
+    tex.perPage = std::max(1, std::min(info.frames, most / std::max(1, fw)));
+    tex.opaque = allOpaque(strip);
+    premultiply(strip);
+    for (int first = 0; first < info.frames; first += tex.perPage) {
+      const int n = std::min(tex.perPage, info.frames - first);
+      GLuint name = 0;
+      glGenTextures(1, &name);
+      glBindTexture(GL_TEXTURE_2D, name);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      if (n == info.frames) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, fw * n, fh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     strip.rgba.data());
+      } else {
+        // A page of a strip too wide for one texture: its rows copied out.
+        std::vector<std::uint8_t> page(static_cast<std::size_t>(fw) * n * fh * 4);
+        const std::size_t rowIn = static_cast<std::size_t>(strip.width) * 4;
+        const std::size_t rowOut = static_cast<std::size_t>(fw) * n * 4;
+        for (int y = 0; y < fh; ++y) {
+          std::copy_n(strip.rgba.data() + y * rowIn + static_cast<std::size_t>(first) * fw * 4,
+                      rowOut, page.data() + y * rowOut);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, fw * n, fh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     page.data());
+      }
+      tex.pages.push_back(name);
+    }
+    loaded.push_back(std::move(tex));
+  }
+  if (glGetError() != GL_NO_ERROR) {
+    *error = "WebGL refused a picture's texture";
+    release(loaded);
+    return false;
+  }
+  release(textures_);
+  textures_ = std::move(loaded);
+  density_ = density;
+  return true;
+}
+
+void GlDrawer::push(unsigned texture, const Vertex* vs, int n) {
+  const int at = static_cast<int>(verts_.size());
+  verts_.insert(verts_.end(), vs, vs + n);
+  if (!batches_.empty() && batches_.back().texture == texture) {
+    batches_.back().count += n;
+  } else {
+    batches_.push_back({texture, at, n});
+  }
+}
+
+void GlDrawer::draw(const eng::DrawList& list, int canvasW, int canvasH,
+                    const common::Letterbox& scene, int sceneW) {
+  if (canvasW <= 0 || canvasH <= 0 || sceneW <= 0) return;
+  emscripten_webgl_make_context_current(context_);
+  if (canvasW != canvasW_ || canvasH != canvasH_) {
+    canvasW_ = canvasW;
+    canvasH_ = canvasH;
+    glViewport(0, 0, canvasW, canvasH);
+    glUniform2f(viewLoc_, 2.0f / static_cast<float>(canvasW), 2.0f / static_cast<float>(canvasH));
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // Nothing drawn outside the scene: the scissor's box is the scene's, in whole pixels.
+  const common::PixelRect px = scene.pixels();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(px.x, canvasH - px.y - px.h, px.w, px.h);
+  glClearColor(kClearColour.r / 255.0f, kClearColour.g / 255.0f, kClearColour.b / 255.0f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  verts_.clear();
+  batches_.clear();
+  const View v{scene.x, scene.y, scene.scale};
+  if (background_ != eng::kNoPicture) quad(background_, 0, 0, 0, 1, 1, 0, 1, {}, v);
+  for (const eng::DrawCmd& cmd : list.cmds()) {
+    switch (cmd.kind) {
+      case eng::DrawCmd::Kind::Picture:
+        quad(cmd.picture, cmd.frame, cmd.x, cmd.y, cmd.xscale, cmd.yscale, cmd.angle, cmd.alpha, {},
+             v);
+        break;
+      case eng::DrawCmd::Kind::Text:
+        text(cmd, v);
+        break;
+      case eng::DrawCmd::Kind::Ring:
+        ring(cmd, v);
+        break;
+    }
+  }
+  if (verts_.empty()) return;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
+               verts_.data(), GL_STREAM_DRAW);
+  unsigned bound = 0;
+  for (const Batch& b : batches_) {
+    if (b.texture != bound) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      bound = b.texture;
+    }
+    glDrawArrays(GL_TRIANGLES, b.first, b.count);
+  }
+}
+
+void GlDrawer::quad(eng::PictureId id, int frame, double x, double y, double xscale, double yscale,
+                    double angle, double alpha, eng::Rgb tint, const View& v) {
+  if (id < 0 || id >= static_cast<eng::PictureId>(textures_.size())) return;
+  const Texture& tex = textures_[static_cast<std::size_t>(id)];
+  const std::uint8_t o = opacity255(alpha);
+  if (o == 0 || tex.pages.empty()) return;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(xscale) || !std::isfinite(yscale) ||
+      !std::isfinite(angle) || xscale == 0 || yscale == 0) {
+    return;
+  }
+  const int f = ((frame % tex.frames) + tex.frames) % tex.frames;
+  const int page = f / tex.perPage;
+  const int inPage = std::min(tex.perPage, tex.frames - page * tex.perPage);
+  const double u0 = static_cast<double>(f % tex.perPage) / inPage;
+  const double du = 1.0 / inPage;
+  const eng::PictureInfo& info = table_.get(id);
+  const double rad = angle * std::numbers::pi / 180.0;
+  const double cs = std::cos(rad), sn = std::sin(rad);
+  const std::uint8_t rgba[4] = {times(tint.r, o), times(tint.g, o), times(tint.b, o), o};
+  Vertex q[4];
+  const double us[4] = {0, 1, 1, 0};
+  const double vs[4] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    // The software renderer's mapping: origin on (x, y), scaled, then turned
+    // counter-clockwise as seen on screen.
+    const double ex = (us[i] * info.width - info.originX) * xscale;
+    const double ey = (vs[i] * info.height - info.originY) * yscale;
+    const double sx = x + ex * cs + ey * sn;
+    const double sy = y - ex * sn + ey * cs;
+    q[i] = Vertex{static_cast<float>(v.x0 + sx * v.scale),
+                  static_cast<float>(v.y0 + sy * v.scale),
+                  static_cast<float>(u0 + us[i] * du),
+                  static_cast<float>(vs[i]),
+                  {rgba[0], rgba[1], rgba[2], rgba[3]}};
+  }
+  const Vertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+  push(tex.pages[static_cast<std::size_t>(page)], tri, 6);
+}
+
+void GlDrawer::text(const eng::DrawCmd& cmd, const View& v) {
+  // Font 0 only, as the software renderer: digits are frames 0 to 9, each glyph placed by its
+  // top-left corner, every character one frame width on.
+  if (font_ < 0 || font_ >= table_.size()) return;
+  const eng::PictureInfo& info = table_.get(font_);
+  const double advance = info.width;
+  const double width = advance * static_cast<double>(cmd.text.size());
+  double x = cmd.x;
+  if (cmd.align == eng::Align::Center) x -= width / 2;
+  if (cmd.align == eng::Align::Right) x -= width;
+  for (const char ch : cmd.text) {
+    if (ch >= '0' && ch <= '9') {
+      quad(font_, ch - '0', x + info.originX, cmd.y + info.originY, 1, 1, 0, cmd.alpha, cmd.rgb, v);
+    }
+    x += advance;
+  }
+}
+
+void GlDrawer::ring(const eng::DrawCmd& cmd, const View& v) {
+  const std::uint8_t o = opacity255(cmd.alpha);
+  if (o == 0 || !std::isfinite(cmd.x) || !std::isfinite(cmd.y) || !std::isfinite(cmd.radius) ||
+      !std::isfinite(cmd.thickness) || cmd.thickness <= 0 || cmd.radius < 0) {
+    return;
+  }
+  const double cx = v.x0 + cmd.x * v.scale;
+  const double cy = v.y0 + cmd.y * v.scale;
+  const double outer = (cmd.radius + cmd.thickness / 2) * v.scale;
+  const double inner = std::max(0.0, cmd.radius - cmd.thickness / 2) * v.scale;
+  // Four circles: coverage rises over the pixel inside the inner edge and falls over the pixel
+  // across the outer one, as the software renderer's one-pixel box filter; a ring thinner than
+  // a pixel peaks at its width.
+  double radii[4] = {inner - 0.5, inner + 0.5, outer - 0.5, outer + 0.5};
+  double peak = 1;
+  if (radii[1] > radii[2]) {
+    radii[1] = radii[2] = (inner + outer) / 2;
+    peak = outer - inner;
+  }
+  radii[0] = std::max(0.0, radii[0]);
+  const auto a = static_cast<std::uint8_t>(std::lround(o * peak));
+  const std::uint8_t edge[4] = {times(cmd.rgb.r, a), times(cmd.rgb.g, a), times(cmd.rgb.b, a), a};
+  const int segments =
+      std::clamp(static_cast<int>(std::ceil(2 * std::numbers::pi * radii[3] / 3)), 16, 720);
+  double px = 1, py = 0;
+  for (int s = 1; s <= segments; ++s) {
+    const double t = 2 * std::numbers::pi * s / segments;
+    const double dx = std::cos(t), dy = std::sin(t);
+    Vertex before[4], here[4];
+    for (int k = 0; k < 4; ++k) {
+      const bool lit = k == 1 || k == 2;
+      const Vertex b{static_cast<float>(cx + px * radii[k]),
+                     static_cast<float>(cy + py * radii[k]),
+                     0.5f,
+                     0.5f,
+                     {0, 0, 0, 0}};
+      before[k] = b;
+      here[k] = Vertex{static_cast<float>(cx + dx * radii[k]),
+                       static_cast<float>(cy + dy * radii[k]),
+                       0.5f,
+                       0.5f,
+                       {0, 0, 0, 0}};
+      if (lit) {
+        std::copy_n(edge, 4, before[k].rgba);
+        std::copy_n(edge, 4, here[k].rgba);
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      const Vertex tri[6] = {before[k], before[k + 1], here[k + 1],
+                             before[k], here[k + 1],   here[k]};
+      push(white_, tri, 6);
+    }
+    px = dx;
+    py = dy;
+  }
+}
+
+bool GlDrawer::readScene(const common::Letterbox& scene, render::Image* out) const {
+  emscripten_webgl_make_context_current(context_);
+  const common::PixelRect px = scene.pixels();
+  if (px.w <= 0 || px.h <= 0) return false;
+  std::vector<std::uint8_t> up(static_cast<std::size_t>(px.w) * px.h * 4);
+  glDisable(GL_SCISSOR_TEST);
+  glReadPixels(px.x, canvasH_ - px.y - px.h, px.w, px.h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+  out->assign(px.w, px.h, 0, 0, 0, 255);
+  // GL's rows run bottom up.
+  const std::size_t row = static_cast<std::size_t>(px.w) * 4;
+  for (int y = 0; y < px.h; ++y) {
+    std::copy_n(up.data() + static_cast<std::size_t>(px.h - 1 - y) * row, row,
+                out->rgba.data() + static_cast<std::size_t>(y) * row);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace web
