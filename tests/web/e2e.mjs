@@ -21,6 +21,7 @@ import { audioChecks } from './e2e_audio.mjs';
 import { phoneScenario } from './e2e_phone.mjs';
 import { exportScenario } from './export_scenario.mjs';
 import { loadingChecks } from './e2e_loading.mjs';
+import { glChecks } from './e2e_gl.mjs';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
@@ -434,6 +435,7 @@ async function main() {
     await processorScenario(context, base, errors);
     await phoneScenario({ context, base, errors, check, waitFor, shotsDir: opt.shots });
     await installScenario(context, base, errors);
+    await glChecks({ context, base, check, errors });
     await exportScenario(context, base, errors, { openPage, tapPlay, check, waitFor });
     await loadingChecks(chromium, { executablePath: chromiumPath, headless: true, args }, opt.site, check);
     // The fallback announces itself as deprecated; nothing else may go wrong.

@@ -114,7 +114,9 @@ async function singleDownload(browser, link, check) {
   check('loading: the loader says how much it is fetching',
     said.some((t) => /^Loading sounds \d+\.\d of \d+\.\d MB$/.test(t)), said.slice(-2).join(' | '));
   check('loading: the service worker takes over', v.controlled);
-  const files = await v.page.evaluate(() => window.NAY_BUILD.files.map((f) => '/' + f.path));
+  // Of the pictures, the one set the screen needs (nay.density).
+  const files = await v.page.evaluate(() => window.NAY_BUILD.files
+    .filter((f) => f.kind !== 'pictures' || f.density === window.nay.density).map((f) => '/' + f.path));
   const counts = perPath(v.log);
   const twice = [...counts].filter(([, n]) => n > 1).map(([p, n]) => `${p} x${n}`);
   const missing = [...files, '/', '/sw.js', '/nay_worklet.js'].filter((p) => !counts.has(p));

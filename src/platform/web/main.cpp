@@ -16,6 +16,8 @@
 #include "platform/web/web_app.h"
 #include "platform/web/web_input.h"
 #include "render/picture_bank.h"
+#include "render/picture_sets.h"
+#include "render/picture_shrink.h"
 #include "shell/game.h"
 
 namespace {
@@ -77,6 +79,12 @@ EMSCRIPTEN_KEEPALIVE void nay_capture_next() {
   if (page().app) page().app->captureNextFrame();
 }
 
+// The picture set for a scene shown at `devicePerScene` device pixels to a scene pixel: the
+// page's loader makes the same choice before the game runs, and a test checks it against this.
+EMSCRIPTEN_KEEPALIVE int nay_pick_density(double devicePerScene) {
+  return render::pickDensity(devicePerScene);
+}
+
 // The page's visibility changed.
 EMSCRIPTEN_KEEPALIVE void nay_set_hidden(int hidden) {
   if (page().app) page().app->setHidden(hidden != 0);
@@ -93,7 +101,8 @@ int main(int argc, char** argv) {
   }
   Page& p = page();
   if (!p.samples.load(kAssetDir, game::soundNameList(), &error, audio::SoundFiles::Ogg) ||
-      !p.pictures.load(kAssetDir, game::pictureTable(), &error)) {
+      !render::loadBankFromSet(&p.pictures, kAssetDir, game::pictureTable(),
+                               web::host::pictureDensity(), &error)) {
     web::host::fail("nay: " + error);
     return 1;
   }

@@ -311,7 +311,7 @@
       Module.addRunDependency('nay-assets');
       assets.then((files) => {
         for (const [path, bytes] of files) {
-          if (!/^(pictures|sounds)\//.test(path)) continue;
+          if (!/^(pictures(@[23]x)?|sounds)\//.test(path)) continue;
           Module.FS.mkdirTree('/assets/' + path.slice(0, path.lastIndexOf('/')));
           Module.FS.writeFile('/assets/' + path, bytes, { canOwn: true });
         }
@@ -366,7 +366,27 @@
 
   // The game starts once the loader has every file; the worker that keeps the site offline is
   // registered after that, so that it finds them in the cache rather than fetching them again.
-  const loading = window.NayLoader.load(window.NAY_BUILD, showLoading);
+  // Only the picture set the screen needs is fetched: the smallest at least as fine as the
+  // device pixels the scene may cover (the whole viewport, letterboxed), by the rule of
+  // render::pickDensity (the game's nay_pick_density, which a test holds this to). The
+  // software renderer draws at the scene's own pixels, so without WebGL the 1x set serves.
+  function sceneDensity() {
+    const scale = Math.min(window.innerWidth / 614, window.innerHeight / 1000) *
+                  (window.devicePixelRatio || 1);
+    nay.devicePerScene = scale;
+    if (params.get('gl') === '0') return 1;
+    try {
+      if (!document.createElement('canvas').getContext('webgl')) return 1;
+    } catch { return 1; }
+    const slack = 1 / 256;  // as pickDensity's
+    return !(scale > 1 + slack) ? 1 : scale <= 2 + slack ? 2 : 3;
+  }
+  const density = sceneDensity();
+  nay.density = density;
+  window.nayHost.density = density;
+  const build = window.NAY_BUILD;
+  const loading = window.NayLoader.load({ ...build, files: build.files.filter(
+    (f) => f.kind !== 'pictures' || (f.density || 1) === density) }, showLoading);
   Promise.all([loading.file('app.js'), loading.file('app.wasm')])
     .then(([script, wasm]) => startGame(script, wasm, loading.all), () => {});
   loading.all.catch((e) => fail('Nay could not start: ' + (e.message || e)));

@@ -1,0 +1,158 @@
+// The page's WebGL drawing against the software renderer: at 1x (a viewport 614 px wide at one
+// device pixel each, so that the canvas shows the scene at its own pixels) the page hands over
+// one frame as WebGL drew it and as the software renderer paints the same draw list
+// (window.nay.capture()), on the title, playing with three fingers, with the loop panel open,
+// with the erase question up, and under the interstitial card when Play brings it. The same
+// tolerance as the window's GPU drawing: mean difference per channel at most 2.5/255, and at
+// most 1 % of pixels with a channel more than 64/255 apart.
+//
+// Also: at a 390 x 844 phone at 3x the canvas holds device pixels and the page fetched the
+// 2x pictures only, the set render::pickDensity chooses; with ?gl=0 the software renderer draws.
+// Without a WebGL context the comparison skips with a message.
+
+const SCENE = { w: 614, h: 1000 };
+const PLAY = { x: 302, y: 314 };
+const PANEL = { x: 578, y: 109 };
+const RECORD = { x: 60, y: 109 };
+const FINGERS = [{ x: 90, y: 530 }, { x: 235, y: 620 }, { x: 380, y: 710 }];
+const MEAN_MOST = 2.5;
+const FAR = 64;
+const FAR_SHARE_MOST = 0.01;
+
+// Runs in the page: the captured frame's two pictures compared.
+const compareInPage = () => window.nay.capture().then((shot) => {
+  if (!shot.gl) return { gl: false };
+  const a = shot.gl.rgba, b = shot.sw.rgba;
+  if (shot.gl.width !== shot.sw.width || shot.gl.height !== shot.sw.height) {
+    return { gl: true, size: `${shot.gl.width}x${shot.gl.height} vs ${shot.sw.width}x${shot.sw.height}` };
+  }
+  let sum = 0, far = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    let worst = 0;
+    for (let k = 0; k < 3; k++) {
+      const d = Math.abs(a[i + k] - b[i + k]);
+      sum += d;
+      worst = Math.max(worst, d);
+    }
+    if (worst > 64) far++;
+  }
+  const pixels = a.length / 4;
+  return { gl: true, mean: sum / (pixels * 3), far: far / pixels };
+});
+
+async function open(context, base, query, size, errors) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.setViewportSize({ width: size.width, height: size.height });
+  const cdp = await context.newCDPSession(page);
+  // The context's pixel ratio is 1; a phone's is asked of the page itself.
+  if (size.dpr) {
+    await cdp.send('Emulation.setDeviceMetricsOverride', { width: size.width, height: size.height,
+      deviceScaleFactor: size.dpr, mobile: true });
+  }
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.nay?.frames >= 20 || window.nay?.failed, null,
+    { timeout: 30000 });
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const scale = Math.min(rect.width / SCENE.w, rect.height / SCENE.h);
+  const at = (p) => ({ x: rect.left + (rect.width - SCENE.w * scale) / 2 + p.x * scale,
+                       y: rect.top + (rect.height - SCENE.h * scale) / 2 + p.y * scale });
+  const frames = async (n) => {
+    const f = await page.evaluate(() => window.nay.frames);
+    await page.waitForFunction((g) => window.nay.frames >= g, f + n, { timeout: 10000 });
+  };
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const tap = async (p) => {
+    await touch('touchStart', [{ ...at(p), id: 9 }]);
+    await frames(3);
+    await touch('touchEnd', []);
+    await frames(3);
+  };
+  const created = (obj) => page.evaluate((o) => window.nay.trace().some(
+    (e) => e.ev === 'create' && e.obj === o), obj);
+  return { page, at, frames, touch, tap, created };
+}
+
+export async function glChecks({ context, base, check, errors }) {
+  // ---- At a phone's size: device pixels, and the one picture set.
+  const phone = await open(context, base, '', { width: 390, height: 844, dpr: 3 }, errors);
+  const seen = await phone.page.evaluate(() => ({
+    renderer: window.nay.renderer, density: window.nay.density,
+    pick: window.Module._nay_pick_density(window.nay.devicePerScene),
+    canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
+    css: [document.getElementById('canvas').clientWidth, document.getElementById('canvas').clientHeight],
+    dpr: window.devicePixelRatio,
+    pictures: performance.getEntriesByType('resource').map((r) => new URL(r.name).pathname)
+      .filter((p) => /\/pictures[^/]*\//.test(p)),
+  }));
+  await phone.page.close();
+  if (seen.renderer !== 'webgl') {
+    console.log(`SKIP: WebGL drawing: the page got no WebGL context (${seen.renderer})`);
+    return;
+  }
+  const want = seen.css.map((c) => Math.round(c * seen.dpr));
+  check('webgl: the canvas holds its box at the device\'s pixels',
+    seen.canvas[0] === want[0] && seen.canvas[1] === want[1],
+    `${seen.canvas.join('x')} for ${seen.css.join('x')} CSS px at ${seen.dpr}x`);
+  const sets = [...new Set(seen.pictures.map((p) => p.split('/').at(-2)))];
+  const wantSet = seen.pick === 1 ? 'pictures' : `pictures@${seen.pick}x`;
+  check('webgl: the page fetched only the picture set render::pickDensity picks',
+    seen.density === seen.pick && sets.length === 1 && sets[0] === wantSet,
+    `density ${seen.density}, pickDensity ${seen.pick}, fetched ${sets.join(', ')}`);
+
+  const soft = await open(context, base, '?gl=0', { width: 390, height: 844, dpr: 3 }, errors);
+  const softSeen = await soft.page.evaluate(() => ({ renderer: window.nay.renderer,
+    density: window.nay.density, width: document.getElementById('canvas').width }));
+  await soft.page.close();
+  check('webgl: ?gl=0 draws with the software renderer, from the 1x pictures',
+    softSeen.renderer === 'software' && softSeen.density === 1 && softSeen.width === SCENE.w,
+    JSON.stringify(softSeen));
+
+  // ---- At 1x: the same picture.
+  // Taller than the scene: the banner takes its own strip, and the scene keeps its 614 px.
+  const app = await open(context, base, '?trace=1', { width: SCENE.w, height: SCENE.h + 200 }, errors);
+  const frames = [];
+  const take = async (name) => frames.push({ name, ...(await app.page.evaluate(compareInPage)) });
+  await app.frames(20);
+  await take('title');
+  await app.tap(PLAY);
+  if (await app.page.evaluate(() => window.nay.cardShown())) {
+    await take('interstitial card');
+    await app.page.evaluate(() => document.getElementById('ad-close').click());
+    await app.frames(5);
+  }
+  await app.frames(20);
+  await app.touch('touchStart', FINGERS.map((f, i) => ({ ...app.at(f), id: i + 1 })));
+  await app.frames(12);
+  await take('three fingers');
+  await app.touch('touchEnd', []);
+  await app.frames(30);
+  await app.tap(PANEL);
+  await app.frames(30);
+  await take('panel open');
+  await app.tap(PANEL);
+  await app.frames(30);
+  // A take, then the record button again: the question whether to erase it.
+  await app.tap(RECORD);
+  await app.page.waitForFunction(() => window.nay.trace().some(
+    (e) => e.ev === 'destroy' && e.obj === 'O_1234'), null, { timeout: 15000 }).catch(() => {});
+  await app.tap(FINGERS[0]);
+  await app.tap(RECORD);
+  await app.frames(10);
+  await app.tap(RECORD);
+  await app.frames(10);
+  if (await app.created('O_are_you_sure_Q')) await take('erase question');
+  else console.log('     (the erase question did not come up: that frame is not compared)');
+  await app.page.close();
+
+  for (const f of frames) {
+    const ok = f.gl && f.size === undefined && f.mean <= MEAN_MOST && f.far <= FAR_SHARE_MOST;
+    check(`webgl: ${f.name}: WebGL draws the software renderer's picture at 1x`, ok,
+      f.size ? `sizes ${f.size}` : `mean ${f.mean?.toFixed(3)}/255 (<= ${MEAN_MOST}), ` +
+        `${((f.far ?? 1) * 100).toFixed(3)} % of pixels over ${FAR}/255 (<= ${FAR_SHARE_MOST * 100} %)`);
+  }
+}
