@@ -40,7 +40,8 @@ const compareInPage = () => window.nay.capture().then((shot) => {
   return { gl: true, mean: sum / (pixels * 3), far: far / pixels };
 });
 
-async function open(context, base, query, size, errors) {
+// `onCard` runs when a tap brought up the house interstitial, before it is closed.
+async function open(context, base, query, size, errors, onCard = null) {
   const page = await context.newPage();
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -71,6 +72,12 @@ async function open(context, base, query, size, errors) {
     await frames(3);
     await touch('touchEnd', []);
     await frames(3);
+    // A press may bring up the house interstitial, which takes every touch until closed.
+    if (await page.evaluate(() => window.nay.cardShown())) {
+      if (onCard) await onCard();
+      await page.evaluate(() => document.getElementById('ad-close').click());
+      await frames(5);
+    }
   };
   const created = (obj) => page.evaluate((o) => window.nay.trace().some(
     (e) => e.ev === 'create' && e.obj === o), obj);
@@ -114,17 +121,16 @@ export async function glChecks({ context, base, check, errors }) {
 
   // ---- At 1x: the same picture.
   // Taller than the scene: the banner takes its own strip, and the scene keeps its 614 px.
-  const app = await open(context, base, '?trace=1', { width: SCENE.w, height: SCENE.h + 200 }, errors);
   const frames = [];
+  let app = null;
   const take = async (name) => frames.push({ name, ...(await app.page.evaluate(compareInPage)) });
+  let cards = 0;
+  const onCard = async () => { if (cards++ === 0) await take('interstitial card'); };
+  app = await open(context, base, '?trace=1', { width: SCENE.w, height: SCENE.h + 200 }, errors,
+    onCard);
   await app.frames(20);
   await take('title');
   await app.tap(PLAY);
-  if (await app.page.evaluate(() => window.nay.cardShown())) {
-    await take('interstitial card');
-    await app.page.evaluate(() => document.getElementById('ad-close').click());
-    await app.frames(5);
-  }
   await app.frames(20);
   await app.touch('touchStart', FINGERS.map((f, i) => ({ ...app.at(f), id: i + 1 })));
   await app.frames(12);
@@ -140,6 +146,7 @@ export async function glChecks({ context, base, check, errors }) {
   await app.tap(RECORD);
   await app.page.waitForFunction(() => window.nay.trace().some(
     (e) => e.ev === 'destroy' && e.obj === 'O_1234'), null, { timeout: 15000 }).catch(() => {});
+  await app.frames(10);
   await app.tap(FINGERS[0]);
   await app.tap(RECORD);
   await app.frames(10);
