@@ -376,7 +376,9 @@
     nay.devicePerScene = scale;
     if (params.get('gl') === '0') return 1;
     try {
-      if (!document.createElement('canvas').getContext('webgl')) return 1;
+      const probe = document.createElement('canvas').getContext('webgl');
+      if (!probe) return 1;
+      probe.getExtension('WEBGL_lose_context')?.loseContext();  // the game makes its own
     } catch { return 1; }
     const slack = 1 / 256;  // as pickDensity's
     return !(scale > 1 + slack) ? 1 : scale <= 2 + slack ? 2 : 3;
