@@ -228,13 +228,13 @@ bool GlDrawer::load(const std::string& dir, int density, std::string* error) {
   return true;
 }
 
-void GlDrawer::push(unsigned texture, const Vertex* vs, int n) {
+void GlDrawer::push(unsigned texture, bool blend, const Vertex* vs, int n) {
   const int at = static_cast<int>(verts_.size());
   verts_.insert(verts_.end(), vs, vs + n);
-  if (!batches_.empty() && batches_.back().texture == texture) {
+  if (!batches_.empty() && batches_.back().texture == texture && batches_.back().blend == blend) {
     batches_.back().count += n;
   } else {
-    batches_.push_back({texture, at, n});
+    batches_.push_back({texture, blend, at, n});
   }
 }
 
@@ -255,8 +255,16 @@ void GlDrawer::draw(const eng::DrawList& list, int canvasW, int canvasH,
   const common::PixelRect px = scene.pixels();
   glEnable(GL_SCISSOR_TEST);
   glScissor(px.x, canvasH - px.y - px.h, px.w, px.h);
-  glClearColor(kClearColour.r / 255.0f, kClearColour.g / 255.0f, kClearColour.b / 255.0f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // An opaque background as large as the scene hides whatever was there.
+  const bool covered = background_ >= 0 &&
+                       background_ < static_cast<eng::PictureId>(textures_.size()) &&
+                       textures_[static_cast<std::size_t>(background_)].opaque &&
+                       table_.get(background_).width >= sceneW &&
+                       table_.get(background_).height * scene.scale >= scene.h;
+  if (!covered) {
+    glClearColor(kClearColour.r / 255.0f, kClearColour.g / 255.0f, kClearColour.b / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
   verts_.clear();
   batches_.clear();
@@ -280,10 +288,19 @@ void GlDrawer::draw(const eng::DrawList& list, int canvasW, int canvasH,
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
                verts_.data(), GL_STREAM_DRAW);
   unsigned bound = 0;
+  bool blending = true;
+  glEnable(GL_BLEND);
   for (const Batch& b : batches_) {
     if (b.texture != bound) {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       bound = b.texture;
+    }
+    if (b.blend != blending) {
+      if (b.blend)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+      blending = b.blend;
     }
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
   }
@@ -325,7 +342,7 @@ void GlDrawer::quad(eng::PictureId id, int frame, double x, double y, double xsc
                   {rgba[0], rgba[1], rgba[2], rgba[3]}};
   }
   const Vertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
-  push(tex.pages[static_cast<std::size_t>(page)], tri, 6);
+  push(tex.pages[static_cast<std::size_t>(page)], !(tex.opaque && o == 255), tri, 6);
 }
 
 void GlDrawer::text(const eng::DrawCmd& cmd, const View& v) {
@@ -396,7 +413,7 @@ void GlDrawer::ring(const eng::DrawCmd& cmd, const View& v) {
     for (int k = 0; k < 3; ++k) {
       const Vertex tri[6] = {before[k], before[k + 1], here[k + 1],
                              before[k], here[k + 1],   here[k]};
-      push(white_, tri, 6);
+      push(white_, true, tri, 6);
     }
     px = dx;
     py = dy;

@@ -61,6 +61,7 @@ class GlDrawer {
   };
   struct Batch {
     unsigned texture;
+    bool blend;  // off for an opaque picture drawn whole: less work for the GPU
     int first, count;
   };
   struct View {  // scene pixels to device pixels
@@ -75,7 +76,7 @@ class GlDrawer {
             double angle, double alpha, eng::Rgb tint, const View& v);
   void text(const eng::DrawCmd& cmd, const View& v);
   void ring(const eng::DrawCmd& cmd, const View& v);
-  void push(unsigned texture, const Vertex* vs, int n);
+  void push(unsigned texture, bool blend, const Vertex* vs, int n);
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
   const eng::PictureTable& table_;
