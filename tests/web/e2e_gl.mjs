@@ -85,7 +85,15 @@ async function open(context, base, query, size, errors, onCard = null) {
 }
 
 export async function glChecks({ context, base, check, errors }) {
-  // ---- At a phone's size: device pixels, and the one picture set.
+  // ---- At a phone's size: device pixels, and the one picture set. The site's caches and worker
+  // from earlier pages go first, so that the page fetches its pictures over the network.
+  const clean = await context.newPage();
+  await clean.goto(base + '?gl=0');
+  await clean.evaluate(async () => {
+    for (const r of await navigator.serviceWorker?.getRegistrations?.() ?? []) await r.unregister();
+    for (const k of await caches.keys()) await caches.delete(k);
+  });
+  await clean.close();
   const phone = await open(context, base, '', { width: 390, height: 844, dpr: 3 }, errors);
   const seen = await phone.page.evaluate(() => ({
     renderer: window.nay.renderer, density: window.nay.density,
