@@ -13,11 +13,11 @@
 //    are only compared loosely there: the targets are bench/run's);
 //  - bench/run runs `node tests/web/e2e_audio.mjs --site DIR [--taps N]`, which prints
 //    "web-latency: ..." lines with the figures (p50 and p99, before and after hide/show).
-import { createServer } from 'node:http';
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { serve } from './static_server.mjs';
 
 const SCENE = { w: 614, h: 1000 };
 const PLAY = { x: 302, y: 314 };
@@ -338,23 +338,6 @@ export async function audioChecks({ context, base, errors, check, assets }) {
 }
 
 // ---- bench/run: the figures alone.
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
-
-function serve(root) {
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    let file = normalize(join(root, path));
-    if (!file.startsWith(root + sep) && file !== root) { res.writeHead(403).end(); return; }
-    if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
-    if (!existsSync(file)) { res.writeHead(404).end(); return; }
-    res.writeHead(200, { 'content-type': TYPES[extname(file)] || 'application/octet-stream',
-                         'cache-control': 'no-store' });
-    res.end(readFileSync(file));
-  });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
-}
-
 async function bench() {
   const args = process.argv.slice(2);
   let site = null, taps = 60;
