@@ -63,14 +63,17 @@ bool writeWav(const std::vector<short>& pcm, const std::string& path, std::strin
 }
 
 // The padded frames, with a comment that tells the reader how to cut the sound out of them
-// again: "nay-pad=<frames before and after> frames=<the sound's frames>".
+// again: "nay-pad=<frames before and after> frames=<the sound's frames>", and for a loop
+// " join=<frames>" to blend its end into the lead-in (no more than the sound holds).
 bool writeOgg(const std::vector<short>& pcm, bool loops, const std::string& path,
               std::string* error) {
   SNDFILE* file = openForWriting(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, error);
   if (file == nullptr) return false;
   double quality = kOggQuality;
   const std::string comment =
-      "nay-pad=" + std::to_string(kOggPadFrames) + " frames=" + std::to_string(pcm.size());
+      "nay-pad=" + std::to_string(kOggPadFrames) + " frames=" + std::to_string(pcm.size()) +
+      (loops ? " join=" + std::to_string(std::min<std::size_t>(kOggJoinFrames, pcm.size()))
+             : std::string());
   if (sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality) != SF_TRUE ||
       sf_set_string(file, SF_STR_COMMENT, comment.c_str()) != 0) {
     const std::string why = sf_strerror(file);

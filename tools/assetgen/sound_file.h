@@ -18,6 +18,9 @@ inline constexpr double kOggQuality = 0.4;
 // end before it and its start after it, as heard when it wraps; for any other, silence. The
 // reader drops them again; the codec's blocks then never meet the sound's edges.
 inline constexpr int kOggPadFrames = 4800;
+// Frames at a looping sound's end that the reader blends into the decoded padding before its
+// start (ogg_reader.h): 20 ms, long enough that the blend itself is smooth.
+inline constexpr int kOggJoinFrames = 960;
 
 // Scales `samples` so that the loudest one sits at `peakDb` dBFS (which must be at most
 // kMaxPeakDb) and writes them to `path` (a .wav name) and to the same name with .ogg; `loops`
