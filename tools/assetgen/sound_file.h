@@ -13,10 +13,10 @@ namespace assetgen {
 inline constexpr double kMaxPeakDb = -1.0;
 
 // Vorbis quality (0 to 1) of the compressed copies, by kind of sound: what keeps each clean
-// on a phone's speaker. The pads are a steady breathy tone whose breath the codec renders as
-// noise at any quality, and at 0.2 their decoded error stays within 2.3 dB of 0.4's (about
-// -23 dB under the signal); the backing sits 6 LU under the playing. The rest, short and
-// varied, keep 0.4.
+// on a phone's speaker. The pads are a steady breathy tone: at 0.2 their decoded spectrum
+// stays within about 0.8 dB of the WAV's, third-octave band by band up to 10 kHz (0.6 dB at
+// 0.4; 1.0 to 1.3 dB at 0, which is where it starts to give). The backing sits 6 LU under the
+// playing. The rest, short and varied (and the title tune, heard alone), keep 0.4.
 double oggQuality(Loudness level);
 // Frames the compressed copy carries before and after the sound: for a looping sound its own
 // end before it and its start after it, as heard when it wraps; for any other, silence. The
