@@ -131,8 +131,14 @@ async function singleDownload(browser, link, check) {
     for (const f of [file + '.gz', file]) if (existsSync(f)) return statSync(f).size;
     return 0;
   };
-  const uncompressed = v.log.filter((e) => existsSync(join(link.site,
-    (e.path === '/' ? 'index.html' : e.path.slice(1)) + '.br')) && !e.encoding).map((e) => e.path);
+  // A file is owed compressed where its gzip copy is a real saving (the server's own rule).
+  const owed = (path) => {
+    const file = join(link.site, path === '/' ? 'index.html' : path.slice(1));
+    if (!existsSync(file + '.gz') || !existsSync(file)) return false;
+    const raw = statSync(file).size;
+    return raw > 512 && statSync(file + '.gz').size < raw * 0.9;
+  };
+  const uncompressed = v.log.filter((e) => owed(e.path) && !e.encoding).map((e) => e.path);
   check('loading: the page, its scripts and the wasm come compressed', uncompressed.length === 0,
     uncompressed.join(', ') || `${v.log.filter((e) => e.encoding).length} compressed`);
   const due = [...counts.keys()].reduce((n, p) => n + served(p), 0) + 1000 * v.log.length;
