@@ -17,7 +17,7 @@ const TYPES = {
   '.wasm': 'application/wasm', '.png': 'image/png', '.ogg': 'audio/ogg',
   '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
 };
-const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.json', '.wasm', '.webmanifest', '.svg']);
+const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.css', '.json', '.wasm', '.webmanifest', '.svg']);
 
 // A file's encoded copies: the ones made beside it (file.br, file.gz, as scripts/web makes
 // them) when they are at least as new, else made here (brotli a little less hard: it would

@@ -30,22 +30,44 @@ struct Trim {
   bool given = false;
   long pad = 0;
   long frames = 0;
+  long join = 0;
 };
 
-// The "nay-pad=P frames=N" comment, if the file has one (libsndfile files it as COMMENT=...).
+// The "nay-pad=P frames=N [join=J]" comment, if the file has one (libsndfile files it as
+// COMMENT=...).
 bool readTrim(stb_vorbis* v, Trim* trim) {
   const stb_vorbis_comment c = stb_vorbis_get_comment(v);
   for (int i = 0; i < c.comment_list_length; ++i) {
     const char* entry = std::strstr(c.comment_list[i], "nay-pad=");
     if (entry == nullptr) continue;
-    long pad = -1, frames = -1;
-    if (std::sscanf(entry, "nay-pad=%ld frames=%ld", &pad, &frames) != 2 || pad < 0 ||
-        frames <= 0) {
+    long pad = -1, frames = -1, join = 0;
+    const int got = std::sscanf(entry, "nay-pad=%ld frames=%ld join=%ld", &pad, &frames, &join);
+    if (got < 2 || pad < 0 || frames <= 0 || join < 0 || join > pad || join > frames) {
       return false;
     }
-    *trim = {true, pad, frames};
+    *trim = {true, pad, frames, join};
   }
   return true;
+}
+
+// Blends the last `join` frames of the sound (from `first` in `all`) into the `join` frames
+// just before it, which hold the codec's rendering of that same end leading into the sound's
+// first frame: the last frame becomes the lead-in's last. Integer steps, so that every
+// platform decodes the same samples.
+void joinEndToStart(std::vector<std::int16_t>* all, long first, long frames, long join,
+                    int channels) {
+  for (long k = 0; k < join; ++k) {
+    const long weight = k + 1;  // of the lead-in, out of `join`
+    for (int c = 0; c < channels; ++c) {
+      const auto at = [&](long frame) { return static_cast<std::size_t>(frame * channels + c); };
+      const long own = (*all)[at(first + frames - join + k)];
+      const long lead = (*all)[at(first - join + k)];
+      const long sum = own * (join - weight) + lead * weight;
+      const long half = join / 2;
+      const long mixed = sum >= 0 ? (sum + half) / join : -((-sum + half) / join);
+      (*all)[at(first + frames - join + k)] = static_cast<std::int16_t>(mixed);
+    }
+  }
 }
 
 }  // namespace
@@ -96,6 +118,7 @@ bool parseOgg(const std::vector<std::uint8_t>& bytes, const std::string& name, S
     }
     first = trim.pad;
     frames = trim.frames;
+    joinEndToStart(&all, first, frames, trim.join, channels);
   }
   if (frames <= 0) return refuse(name, "no frames", error);
   if (frames > std::numeric_limits<int>::max() / channels) return refuse(name, "too long", error);

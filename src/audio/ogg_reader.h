@@ -2,6 +2,10 @@
 // WAV file). A file may carry the comment "nay-pad=P frames=N": its sound is then the N frames
 // after the first P (the padding around it only helps the codec at the sound's edges) and
 // must decode to exactly P + N + P frames. Without it the whole stream is the sound.
+// A looping sound's comment goes on " join=J": its padding before holds its own end, and its
+// last J frames are blended into that decoded lead-in, which the codec rendered as running
+// straight on into the first frame. Its end and start were coded far apart, so their coding
+// errors differ; the blend makes the wrap as continuous as any other step of the stream.
 //
 // Before decoding, the container is checked page by page (ogg_pages.h): a file cut short or
 // damaged is refused with a message naming it, never decoded into noise.

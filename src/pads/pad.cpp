@@ -18,10 +18,13 @@ constexpr int kReleaseFadeMs = 500;
 
 }  // namespace
 
-Pad& pad(eng::Engine& e, int index) { return *firstAs<Pad>(e, padType(index)); }
+Pad& pad(eng::Engine& e, int index) {
+  return *firstAs<Pad>(e, padType(index));
+}
 
 void setAllPadsClickable(eng::Engine& e, int clickable) {
-  for (int p = 0; p < kPads; ++p) each<Pad>(e, padType(p), [&](Pad& pd) { pd.clickable = clickable; });
+  for (int p = 0; p < kPads; ++p)
+    each<Pad>(e, padType(p), [&](Pad& pd) { pd.clickable = clickable; });
 }
 
 void setNayScale(eng::Engine& e, int row, double xscale, double yscale) {
@@ -44,17 +47,27 @@ void Pad::onStep() {
   if (padColumn(index_) != 0 || !alive()) return;
   const int row = padRow(index_);
   int held = 0;
-  for (int c = 0; c < kColumns; ++c) each<Pad>(E(), padType(row * kColumns + c), [&](Pad& p) { held += p.latch.clicked; });
+  for (int c = 0; c < kColumns; ++c)
+    each<Pad>(E(), padType(row * kColumns + c), [&](Pad& p) { held += p.latch.clicked; });
   if (held == 0) onUser(kRowReset);
 }
 
 void Pad::onUser(int n) {
   switch (n) {
-    case kRing: ring(); break;
-    case kPress: press(); break;
-    case kRelease: release(); break;
-    case kRowReset: rowReset(); break;
-    default: break;
+    case kRing:
+      ring();
+      break;
+    case kPress:
+      press();
+      break;
+    case kRelease:
+      release();
+      break;
+    case kRowReset:
+      rowReset();
+      break;
+    default:
+      break;
   }
 }
 
@@ -100,7 +113,9 @@ void Pad::holdTimer() {
   }
 }
 
-void Pad::ring() { E().effects().ring(x, y, 1, kPadRows[padRow(index_)].holdRing); }
+void Pad::ring() {
+  E().effects().ring(x, y, 1, kPadRows[padRow(index_)].holdRing);
+}
 
 // Brings the row's counter and nay back to rest once no pad of it is pressed, whatever
 // playback or the erase question left behind.

@@ -22,8 +22,8 @@ using testing_json::Value;
 // notices would report them.
 class TimedAudio final : public eng::AudioBackend {
  public:
-  int defaultFrames = 210;               // 3.5 s
-  std::map<eng::SoundId, int> lengths;   // per-sound length in frames
+  int defaultFrames = 210;              // 3.5 s
+  std::map<eng::SoundId, int> lengths;  // per-sound length in frames
 
   void send(const eng::AudioCommand& cmd) override;
   bool receive(eng::EndNotice& notice) override;

@@ -11,10 +11,9 @@
 //
 // Exits 0 when every check passed, 1 when one failed, 77 (skipped) when Chromium or
 // playwright-core is not installed.
-import { createServer } from 'node:http';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import { audioChecks } from './e2e_audio.mjs';
@@ -22,6 +21,7 @@ import { phoneScenario } from './e2e_phone.mjs';
 import { exportScenario } from './export_scenario.mjs';
 import { loadingChecks } from './e2e_loading.mjs';
 import { glChecks } from './e2e_gl.mjs';
+import { serve } from './static_server.mjs';
 
 const SKIP = 77;
 const here = dirname(fileURLToPath(import.meta.url));
@@ -65,27 +65,6 @@ function findChromium() {
     }
   }
   return existsSync('/usr/bin/chromium') ? '/usr/bin/chromium' : null;
-}
-
-// ---- A static server for the site, on the loopback address only.
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json', '.css': 'text/css',
-};
-
-function serve(root) {
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    let file = normalize(join(root, path));
-    if (!file.startsWith(root + sep) && file !== root) { res.writeHead(403).end(); return; }
-    if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
-    if (!existsSync(file)) { res.writeHead(404).end(); return; }
-    res.writeHead(200, { 'content-type': TYPES[extname(file)] || 'application/octet-stream',
-                         'cache-control': 'no-store' });
-    res.end(readFileSync(file));
-  });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
 // ---- Checks.

@@ -13,11 +13,11 @@
 //    are only compared loosely there: the targets are bench/run's);
 //  - bench/run runs `node tests/web/e2e_audio.mjs --site DIR [--taps N]`, which prints
 //    "web-latency: ..." lines with the figures (p50 and p99, before and after hide/show).
-import { createServer } from 'node:http';
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { serve } from './static_server.mjs';
 
 const SCENE = { w: 614, h: 1000 };
 const PLAY = { x: 302, y: 314 };
@@ -265,24 +265,9 @@ export async function firstTapHeard(app, clickPcm) {
     const r = xx > 0 ? xy / Math.sqrt(xx * cc) : 0;
     if (r > best) best = r;
   }
-  // Not 1: the bank may hold a lossy decoding of the file compared here.
+  // Not 1: the browser's decoder and the bank's may differ in their last bits, and the title
+  // tune's fade-out lies under the click.
   return { heard: best > 0.9, best };
-}
-
-// A 16-bit PCM WAV's first channel as floats.
-function wavChannel(path) {
-  const b = readFileSync(path);
-  let at = 12, channels = 1, data = null;
-  while (at + 8 <= b.length) {
-    const id = b.toString('ascii', at, at + 4);
-    const size = b.readUInt32LE(at + 4);
-    if (id === 'fmt ') channels = b.readUInt16LE(at + 10);
-    if (id === 'data') { data = b.subarray(at + 8, at + 8 + size); break; }
-    at += 8 + size + (size & 1);
-  }
-  if (!data) throw new Error(`${path}: no data chunk`);
-  const frames = data.length / (2 * channels);
-  return Float32Array.from({ length: frames }, (_, i) => data.readInt16LE(i * 2 * channels) / 32768);
 }
 
 const percentile = (xs, p) => {
@@ -301,9 +286,22 @@ export async function audioChecks({ context, base, errors, check, assets }) {
   check('phone audio: the mixer runs in the AudioWorklet', mode === 'worklet', mode);
   if (mode !== 'worklet') return;
   const state = await app.page.evaluate(() => window.nay.audio().state);
-  // With the generated WAV at hand, the click itself is looked for; else any sound.
-  const clickWav = assets && join(assets, 'sounds', 'snd_click.wav');
-  const first = await firstTapHeard(app, clickWav && existsSync(clickWav) ? wavChannel(clickWav) : null);
+  // The click itself is looked for, as the page's bank holds it: its Ogg file decoded by the
+  // browser (the padding around it cut); without it, any sound.
+  const click = await app.page.evaluate(async () => {
+    try {
+      const bytes = await (await fetch('sounds/snd_click.ogg')).arrayBuffer();
+      const ctx = new OfflineAudioContext(1, 48000, 48000);
+      const pcm = (await ctx.decodeAudioData(bytes)).getChannelData(0);
+      let from = 0, to = pcm.length;
+      while (from < to && Math.abs(pcm[from]) < 1e-4) from++;
+      while (to > from && Math.abs(pcm[to - 1]) < 1e-4) to--;
+      return Array.from(pcm.subarray(from, to));
+    } catch (e) {
+      return null;
+    }
+  });
+  const first = await firstTapHeard(app, click && click.length > 0 ? Float32Array.from(click) : null);
   check('phone audio: the very first tap (Play) is heard', first.heard, `audio ${state} before the tap; ` +
     (first.best === null ? 'sound after it' : `Play's click found at correlation ${first.best.toFixed(4)}`));
 
@@ -340,23 +338,6 @@ export async function audioChecks({ context, base, errors, check, assets }) {
 }
 
 // ---- bench/run: the figures alone.
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
-
-function serve(root) {
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    let file = normalize(join(root, path));
-    if (!file.startsWith(root + sep) && file !== root) { res.writeHead(403).end(); return; }
-    if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
-    if (!existsSync(file)) { res.writeHead(404).end(); return; }
-    res.writeHead(200, { 'content-type': TYPES[extname(file)] || 'application/octet-stream',
-                         'cache-control': 'no-store' });
-    res.end(readFileSync(file));
-  });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
-}
-
 async function bench() {
   const args = process.argv.slice(2);
   let site = null, taps = 60;

@@ -63,14 +63,16 @@ bool writeWav(const std::vector<short>& pcm, const std::string& path, std::strin
 }
 
 // The padded frames, with a comment that tells the reader how to cut the sound out of them
-// again: "nay-pad=<frames before and after> frames=<the sound's frames>".
-bool writeOgg(const std::vector<short>& pcm, bool loops, const std::string& path,
+// again: "nay-pad=<frames before and after> frames=<the sound's frames>", and for a loop
+// " join=<frames>" to blend its end into the lead-in (no more than the sound holds).
+bool writeOgg(const std::vector<short>& pcm, bool loops, double quality, const std::string& path,
               std::string* error) {
   SNDFILE* file = openForWriting(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, error);
   if (file == nullptr) return false;
-  double quality = kOggQuality;
   const std::string comment =
-      "nay-pad=" + std::to_string(kOggPadFrames) + " frames=" + std::to_string(pcm.size());
+      "nay-pad=" + std::to_string(kOggPadFrames) + " frames=" + std::to_string(pcm.size()) +
+      (loops ? " join=" + std::to_string(std::min<std::size_t>(kOggJoinFrames, pcm.size()))
+             : std::string());
   if (sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality) != SF_TRUE ||
       sf_set_string(file, SF_STR_COMMENT, comment.c_str()) != 0) {
     const std::string why = sf_strerror(file);
@@ -87,6 +89,22 @@ std::string oggPath(const std::string& wavPath) {
 
 }  // namespace
 
+double oggQuality(Loudness level) {
+  switch (level) {
+    case Loudness::Pad:
+      return 0.2;
+    case Loudness::Backing:
+      return 0.3;
+    case Loudness::Foreground:
+    case Loudness::Music:
+    case Loudness::CountIn:
+    case Loudness::Alert:
+    case Loudness::Cue:
+      return 0.4;
+  }
+  return 0.4;
+}
+
 std::vector<short> paddedForOgg(const std::vector<short>& pcm, bool loops) {
   const std::size_t n = pcm.size();
   const auto pad = static_cast<std::size_t>(kOggPadFrames);
@@ -102,7 +120,7 @@ std::vector<short> paddedForOgg(const std::vector<short>& pcm, bool loops) {
 }
 
 bool writeSound(const Samples& samples, double peakDb, const std::string& path, bool loops,
-                std::string* error) {
+                double quality, std::string* error) {
   if (peakDb > kMaxPeakDb) return fail(path, "peak level above -1 dBFS requested", error);
   if (samples.empty()) return fail(path, "no samples rendered", error);
   const double peak = peakOf(samples);
@@ -110,7 +128,7 @@ bool writeSound(const Samples& samples, double peakDb, const std::string& path, 
   if (peak < 1e-6) return fail(path, "rendered sound is silent", error);
   const double gain = 32767.0 * std::pow(10.0, peakDb / 20.0) / peak;
   const std::vector<short> pcm = toPcm(samples, gain);
-  return writeWav(pcm, path, error) && writeOgg(pcm, loops, oggPath(path), error);
+  return writeWav(pcm, path, error) && writeOgg(pcm, loops, quality, oggPath(path), error);
 }
 
 }  // namespace assetgen

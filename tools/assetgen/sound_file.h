@@ -12,18 +12,26 @@ namespace assetgen {
 // Full scale of 16-bit PCM; nothing written reaches above -1 dBFS of it.
 inline constexpr double kMaxPeakDb = -1.0;
 
-// Vorbis quality (0 to 1) of the compressed copies: transparent enough on a phone's speaker.
-inline constexpr double kOggQuality = 0.4;
+// Vorbis quality (0 to 1) of the compressed copies, by kind of sound: what keeps each clean
+// on a phone's speaker. The pads are a steady breathy tone: at 0.2 their decoded spectrum
+// stays within about 0.8 dB of the WAV's, third-octave band by band up to 10 kHz (0.6 dB at
+// 0.4; 1.0 to 1.3 dB at 0, which is where it starts to give). The backing sits 6 LU under the
+// playing. The rest, short and varied (and the title tune, heard alone), keep 0.4.
+double oggQuality(Loudness level);
 // Frames the compressed copy carries before and after the sound: for a looping sound its own
 // end before it and its start after it, as heard when it wraps; for any other, silence. The
 // reader drops them again; the codec's blocks then never meet the sound's edges.
 inline constexpr int kOggPadFrames = 4800;
+// Frames at a looping sound's end that the reader blends into the decoded padding before its
+// start (ogg_reader.h): 20 ms, long enough that the blend itself is smooth.
+inline constexpr int kOggJoinFrames = 960;
 
 // Scales `samples` so that the loudest one sits at `peakDb` dBFS (which must be at most
-// kMaxPeakDb) and writes them to `path` (a .wav name) and to the same name with .ogg; `loops`
-// says how the Ogg copy is padded. Refuses empty, silent or non-finite input with a message.
+// kMaxPeakDb) and writes them to `path` (a .wav name) and to the same name with .ogg at
+// `quality`; `loops` says how the Ogg copy is padded. Refuses empty, silent or non-finite
+// input with a message.
 bool writeSound(const Samples& samples, double peakDb, const std::string& path, bool loops,
-                std::string* error);
+                double quality, std::string* error);
 
 // The frames an Ogg copy holds: `pcm` with kOggPadFrames of padding each side, as described
 // above (a loop shorter than the padding wraps round more than once).

@@ -63,8 +63,7 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
       if (!value(&v)) return false;
       const size_t colon = v.find(':');
       std::int64_t f = 0;
-      if (colon == std::string::npos || !whole(v.substr(0, colon), &f) ||
-          colon + 1 == v.size()) {
+      if (colon == std::string::npos || !whole(v.substr(0, colon), &f) || colon + 1 == v.size()) {
         *error = "--shot wants FRAME:FILE, not '" + v + "'";
         return false;
       }
