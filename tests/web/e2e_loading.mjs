@@ -364,7 +364,7 @@ async function update(browser, site, check) {
     await page.reload();
     const ok = updated && await started(page);
     const state = await page.evaluate(() => ({ id: window.NAY_BUILD.id, failed: window.nay.failed }));
-    const heavy = link.proxy.log.filter((e) => /^\/(sounds|pictures)\/|^\/app\./.test(e.path))
+    const heavy = link.proxy.log.filter((e) => /^\/(sounds|pictures[^/]*)\/|^\/app\./.test(e.path))
       .map((e) => `${e.path} ${e.status}`);
     check('loading: a new build with one sound changed downloads that sound only',
       ok && !state.failed && state.id === newId && heavy.length === 1 &&

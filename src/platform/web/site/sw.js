@@ -46,8 +46,23 @@ async function fillCache() {
   }));
 }
 
+// Of the pictures the page fetched one set, the one its screen needs, which is not in FILES:
+// on an update, whatever of them an earlier build's cache holds unchanged is taken over, so
+// that the new build's page finds them; the others are not asked for.
+async function carryPictures() {
+  const cache = await caches.open(CACHE);
+  const earlier = (await caches.keys()).filter((k) => k.startsWith('nay-') && k !== CACHE);
+  if (earlier.length === 0) return;
+  const pictures = Object.keys(HASHES).filter((f) => f.startsWith('pictures') && !FILES.includes(f));
+  await Promise.all(pictures.map(async (file) => {
+    if (await cache.match(file)) return;
+    const kept = await fromEarlier(file, earlier);
+    if (kept) await cache.put(file, kept);
+  }));
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(fillCache().then(() => self.skipWaiting()));
+  event.waitUntil(Promise.all([fillCache(), carryPictures()]).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
