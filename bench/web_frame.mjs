@@ -1,8 +1,11 @@
 // The browser build's main-thread time per frame, for bench/run: headless Chromium as a
 // 390 x 844 phone at 3x plays the busiest scene (a take recorded, then played back while ten
 // fingers slide over the pads with the loop panel open) and every animation-frame callback is
-// timed with performance.now(), summed per frame (the game's and the page's own). Prints one line of JSON: the median and 90th percentile per
-// frame with WebGL drawing and, for the ratio, with the software renderer (?gl=0).
+// timed with performance.now(), summed per frame (the game's and the page's own). Prints one
+// line of JSON: the median and 90th percentile per frame with WebGL drawing, forced with ?gl=1
+// (the cost of the GPU's path; headless Chromium draws WebGL on the CPU, where the page would
+// choose the software renderer itself), and, for information, with the software renderer
+// (?gl=0).
 //
 //   node bench/web_frame.mjs --site DIR [--frames N]
 //
@@ -138,7 +141,7 @@ const browser = await chromium.launch({ executablePath: chromiumPath, headless: 
   args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
          ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])] });
 try {
-  const gl = await measure(browser, '');
+  const gl = await measure(browser, '?gl=1');
   const sw = await measure(browser, '?gl=0');
   if (gl.renderer !== 'webgl') console.error(`web_frame: no WebGL in this browser (${gl.renderer})`);
   console.log(JSON.stringify({

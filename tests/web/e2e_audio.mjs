@@ -374,6 +374,9 @@ async function bench() {
     const errors = [];
     const app = await openPhonePage(context, base, '?trace=1', errors);
     if (!app.page) throw new Error(`the page did not start: ${app.failed}`);
+    // The drawer the page chose weighs on the figures: a WebGL the CPU draws delays the answer.
+    const drawn = await app.page.evaluate(() => [window.nay.renderer, window.nay.rendererWhy]);
+    console.log(`web-latency: drawn with ${drawn[0]} (${drawn[1]})`);
     if (await installTap(app.page) !== 'worklet') throw new Error('the mixer is not in the worklet');
     if (!await tapPlay(app)) throw new Error('Play did not start the instrument');
     const report = (label, xs) => {

@@ -6,6 +6,11 @@
 // tolerance as the window's GPU drawing: mean difference per channel at most 2.5/255, and at
 // most 1 % of pixels with a channel more than 64/255 apart.
 //
+// WebGL is forced with ?gl=1 here: a headless Chromium draws WebGL on the CPU (SwiftShader),
+// where the page's own choice is the software renderer, which is checked too. A lost context
+// (WEBGL_lose_context) leaves the game running, and once given back the frame is the software
+// renderer's again.
+//
 // Also: at a 390 x 844 phone at 3x the canvas holds device pixels and the page fetched the
 // 2x pictures only, the set render::pickDensity chooses; with ?gl=0 the software renderer draws.
 // Without a WebGL context the comparison skips with a message.
@@ -94,7 +99,7 @@ export async function glChecks({ context, base, check, errors }) {
     for (const k of await caches.keys()) await caches.delete(k);
   });
   await clean.close();
-  const phone = await open(context, base, '', { width: 390, height: 844, dpr: 3 }, errors);
+  const phone = await open(context, base, '?gl=1', { width: 390, height: 844, dpr: 3 }, errors);
   const seen = await phone.page.evaluate(() => ({
     renderer: window.nay.renderer, density: window.nay.density,
     pick: window.Module._nay_pick_density(window.nay.devicePerScene),
@@ -119,6 +124,23 @@ export async function glChecks({ context, base, check, errors }) {
     seen.density === seen.pick && sets.length === 1 && sets[0] === wantSet,
     `density ${seen.density}, pickDensity ${seen.pick}, fetched ${sets.join(', ')}`);
 
+  // The page left to choose: in a browser whose WebGL the CPU draws, the software renderer.
+  const own = await open(context, base, '', { width: 390, height: 844, dpr: 3 }, errors);
+  const ownSeen = await own.page.evaluate(() => {
+    const probe = document.createElement('canvas').getContext('webgl');
+    const info = probe?.getExtension('WEBGL_debug_renderer_info');
+    return { renderer: window.nay.renderer, why: window.nay.rendererWhy, density: window.nay.density,
+             gl: info ? probe.getParameter(info.UNMASKED_RENDERER_WEBGL) : null };
+  });
+  await own.page.close();
+  if (/SwiftShader/i.test(ownSeen.gl ?? '')) {
+    check('webgl: left to choose, the page draws with the software renderer where the CPU draws WebGL',
+      ownSeen.renderer === 'software' && /drawn by the CPU/.test(ownSeen.why) &&
+        ownSeen.why.includes(ownSeen.gl) && ownSeen.density === 1, JSON.stringify(ownSeen));
+  } else {
+    console.log(`     (WebGL here is drawn by ${ownSeen.gl}: the page's own choice is not checked)`);
+  }
+
   const soft = await open(context, base, '?gl=0', { width: 390, height: 844, dpr: 3 }, errors);
   const softSeen = await soft.page.evaluate(() => ({ renderer: window.nay.renderer,
     density: window.nay.density, width: document.getElementById('canvas').width }));
@@ -134,7 +156,7 @@ export async function glChecks({ context, base, check, errors }) {
   const take = async (name) => frames.push({ name, ...(await app.page.evaluate(compareInPage)) });
   let cards = 0;
   const onCard = async () => { if (cards++ === 0) await take('interstitial card'); };
-  app = await open(context, base, '?trace=1', { width: SCENE.w, height: SCENE.h + 200 }, errors,
+  app = await open(context, base, '?gl=1&trace=1', { width: SCENE.w, height: SCENE.h + 200 }, errors,
     onCard);
   await app.frames(20);
   await take('title');
@@ -162,6 +184,30 @@ export async function glChecks({ context, base, check, errors }) {
   await app.frames(10);
   if (await app.created('O_are_you_sure_Q')) await take('erase question');
   else console.log('     (the erase question did not come up: that frame is not compared)');
+
+  // The context taken away, as a phone does to a page in the background, and given back.
+  const lossBegan = await app.page.evaluate(() => {
+    const ext = document.getElementById('canvas').getContext('webgl')
+      ?.getExtension('WEBGL_lose_context');
+    window.__nayLose = ext;
+    ext?.loseContext();
+    return { ext: !!ext, frames: window.nay.frames };
+  });
+  if (lossBegan.ext) {
+    await app.page.waitForFunction(() => window.nay.contextLost >= 1, null, { timeout: 5000 })
+      .catch(() => {});
+    await app.frames(10);
+    const during = await app.page.evaluate(() => ({ lost: window.nay.contextLost,
+      frames: window.nay.frames, failed: window.nay.failed }));
+    check('webgl: the game runs on while the context is lost',
+      during.lost === 1 && during.frames >= lossBegan.frames + 10 && !during.failed,
+      JSON.stringify(during));
+    await app.page.evaluate(() => window.__nayLose.restoreContext());
+    await app.frames(10);
+    await take('after a lost context came back');
+  } else {
+    console.log('     (no WEBGL_lose_context: a lost context is not tried)');
+  }
   await app.page.close();
 
   for (const f of frames) {

@@ -95,9 +95,53 @@ std::unique_ptr<GlDrawer> GlDrawer::create(const char* target, const eng::Pictur
     *why = "the browser gives no WebGL context (" + std::to_string(ctx) + ")";
     return nullptr;
   }
-  std::unique_ptr<GlDrawer> d(new GlDrawer(ctx, table));
+  std::unique_ptr<GlDrawer> d(new GlDrawer(ctx, target, table));
   if (!d->setUp(why)) return nullptr;
+  emscripten_set_webglcontextlost_callback(target, d.get(), EM_FALSE, &GlDrawer::onLost);
+  emscripten_set_webglcontextrestored_callback(target, d.get(), EM_FALSE, &GlDrawer::onRestored);
   return d;
+}
+
+// Returning true keeps the browser's default from happening: for a lost context, that
+// default is never giving it back.
+EM_BOOL GlDrawer::onLost(int, const void*, void* self) {
+  auto* d = static_cast<GlDrawer*>(self);
+  d->lost_ = true;
+  d->restored_ = false;
+  return EM_TRUE;
+}
+
+EM_BOOL GlDrawer::onRestored(int, const void*, void* self) {
+  static_cast<GlDrawer*>(self)->restored_ = true;
+  return EM_TRUE;
+}
+
+bool GlDrawer::restore(const render::PictureBank& bank, std::string* why) {
+  restored_ = false;
+  // The lost context's names mean nothing now; the new one starts empty.
+  for (Texture& t : textures_) t.pages.clear();
+  textures_.clear();
+  program_ = buffer_ = white_ = 0;
+  canvasW_ = canvasH_ = 0;
+  if (!setUp(why)) return false;
+  std::vector<Texture> loaded;
+  loaded.reserve(static_cast<std::size_t>(table_.size()));
+  for (eng::PictureId id = 0; id < table_.size(); ++id) {
+    const render::BankPicture* p = bank.find(id);
+    if (p == nullptr) {
+      *why = table_.get(id).name + ": not in the picture bank";
+      release(loaded);
+      return false;
+    }
+    if (!upload(table_.get(id), p->premultiplied.data(), p->frameWidth, p->frameHeight, p->opaque,
+                &loaded, why)) {
+      release(loaded);
+      return false;
+    }
+  }
+  if (!finish(loaded, 1, why)) return false;
+  lost_ = false;
+  return true;
 }
 
 bool GlDrawer::setUp(std::string* why) {
@@ -152,6 +196,8 @@ bool GlDrawer::setUp(std::string* why) {
 }
 
 GlDrawer::~GlDrawer() {
+  emscripten_set_webglcontextlost_callback(target_.c_str(), nullptr, EM_FALSE, nullptr);
+  emscripten_set_webglcontextrestored_callback(target_.c_str(), nullptr, EM_FALSE, nullptr);
   release(textures_);
   emscripten_webgl_destroy_context(context_);
 }
@@ -165,9 +211,6 @@ void GlDrawer::release(std::vector<Texture>& textures) {
 
 bool GlDrawer::load(const std::string& dir, int density, std::string* error) {
   emscripten_webgl_make_context_current(context_);
-  GLint most = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   std::vector<Texture> loaded;
   loaded.reserve(static_cast<std::size_t>(table_.size()));
   for (eng::PictureId id = 0; id < table_.size(); ++id) {
@@ -177,46 +220,60 @@ bool GlDrawer::load(const std::string& dir, int density, std::string* error) {
       release(loaded);
       return false;
     }
-    const int fw = info.width * density;
-    const int fh = info.height * density;
-    if (fw > most || fh > most) {
-      *error = info.name + ": a frame is larger than the GPU's largest texture";
+    const bool opaque = allOpaque(strip);
+    premultiply(strip);
+    if (!upload(info, strip.rgba.data(), info.width * density, info.height * density, opaque,
+                &loaded, error)) {
       release(loaded);
       return false;
     }
-    Texture tex;
-    tex.frames = info.frames;
-    tex.perPage = std::max(1, std::min(info.frames, most / std::max(1, fw)));
-    tex.opaque = allOpaque(strip);
-    premultiply(strip);
-    for (int first = 0; first < info.frames; first += tex.perPage) {
-      const int n = std::min(tex.perPage, info.frames - first);
-      GLuint name = 0;
-      glGenTextures(1, &name);
-      glBindTexture(GL_TEXTURE_2D, name);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      if (n == info.frames) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, fw * n, fh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     strip.rgba.data());
-      } else {
-        // A page of a strip too wide for one texture: its rows copied out.
-        std::vector<std::uint8_t> page(static_cast<std::size_t>(fw) * n * fh * 4);
-        const std::size_t rowIn = static_cast<std::size_t>(strip.width) * 4;
-        const std::size_t rowOut = static_cast<std::size_t>(fw) * n * 4;
-        for (int y = 0; y < fh; ++y) {
-          std::copy_n(strip.rgba.data() + y * rowIn + static_cast<std::size_t>(first) * fw * 4,
-                      rowOut, page.data() + y * rowOut);
-        }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, fw * n, fh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     page.data());
-      }
-      tex.pages.push_back(name);
-    }
-    loaded.push_back(std::move(tex));
   }
+  return finish(loaded, density, error);
+}
+
+bool GlDrawer::upload(const eng::PictureInfo& info, const std::uint8_t* strip, int fw, int fh,
+                      bool opaque, std::vector<Texture>* into, std::string* error) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (fw > most || fh > most) {
+    *error = info.name + ": a frame is larger than the GPU's largest texture";
+    return false;
+  }
+  Texture tex;
+  tex.frames = info.frames;
+  tex.perPage = std::max(1, std::min(info.frames, most / std::max(1, fw)));
+  tex.opaque = opaque;
+  const std::size_t rowIn = static_cast<std::size_t>(fw) * info.frames * 4;
+  for (int first = 0; first < info.frames; first += tex.perPage) {
+    const int n = std::min(tex.perPage, info.frames - first);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (n == info.frames) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, fw * n, fh, 0, GL_RGBA, GL_UNSIGNED_BYTE, strip);
+    } else {
+      // A page of a strip too wide for one texture: its rows copied out.
+      std::vector<std::uint8_t> page(static_cast<std::size_t>(fw) * n * fh * 4);
+      const std::size_t rowOut = static_cast<std::size_t>(fw) * n * 4;
+      for (int y = 0; y < fh; ++y) {
+        std::copy_n(strip + y * rowIn + static_cast<std::size_t>(first) * fw * 4, rowOut,
+                    page.data() + y * rowOut);
+      }
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, fw * n, fh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   page.data());
+    }
+    tex.pages.push_back(name);
+  }
+  into->push_back(std::move(tex));
+  return true;
+}
+
+bool GlDrawer::finish(std::vector<Texture>& loaded, int density, std::string* error) {
   if (glGetError() != GL_NO_ERROR) {
     *error = "WebGL refused a picture's texture";
     release(loaded);
@@ -240,7 +297,7 @@ void GlDrawer::push(unsigned texture, bool blend, const Vertex* vs, int n) {
 
 void GlDrawer::draw(const eng::DrawList& list, int canvasW, int canvasH,
                     const common::Letterbox& scene, int sceneW) {
-  if (canvasW <= 0 || canvasH <= 0 || sceneW <= 0) return;
+  if (lost_ || canvasW <= 0 || canvasH <= 0 || sceneW <= 0) return;
   emscripten_webgl_make_context_current(context_);
   if (canvasW != canvasW_ || canvasH != canvasH_) {
     canvasW_ = canvasW;
@@ -421,6 +478,7 @@ void GlDrawer::ring(const eng::DrawCmd& cmd, const View& v) {
 }
 
 bool GlDrawer::readScene(const common::Letterbox& scene, render::Image* out) const {
+  if (lost_) return false;
   emscripten_webgl_make_context_current(context_);
   const common::PixelRect px = scene.pixels();
   if (px.w <= 0 || px.h <= 0) return false;

@@ -16,6 +16,7 @@
 #include "engine/picture_info.h"
 #include "platform/common/letterbox.h"
 #include "render/image.h"
+#include "render/picture_bank.h"
 
 namespace web {
 
@@ -33,6 +34,16 @@ class GlDrawer {
   // On a missing or bad file nothing changes and false is returned with a message.
   bool load(const std::string& dir, int density, std::string* error);
   int density() const { return density_; }
+
+  // The browser may take the context away (a phone reclaiming GPU memory while the page is
+  // in the background): from then on draw() paints nothing until restore() succeeds. When the
+  // browser gives it back, restorePending() is true.
+  bool lost() const { return lost_; }
+  bool restorePending() const { return restored_; }
+  // Makes the GL state again and uploads every picture from `bank` (the software renderer's 1x
+  // pictures, which stay in memory when the files are gone). False, with `why`, when the
+  // context will not take them.
+  bool restore(const render::PictureBank& bank, std::string* why);
 
   // As the software renderer: the background first at (0, 0); font 0 for text.
   void setBackground(eng::PictureId id) { background_ = id; }
@@ -68,9 +79,16 @@ class GlDrawer {
     double x0, y0, scale;
   };
 
-  GlDrawer(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, const eng::PictureTable& table)
-      : context_(context), table_(table) {}
+  GlDrawer(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, const char* target,
+           const eng::PictureTable& table)
+      : context_(context), target_(target), table_(table) {}
+  static EM_BOOL onLost(int, const void*, void* self);
+  static EM_BOOL onRestored(int, const void*, void* self);
   bool setUp(std::string* why);
+  // One picture's strip (premultiplied, frames `fw` x `fh` side by side) as textures.
+  bool upload(const eng::PictureInfo& info, const std::uint8_t* strip, int fw, int fh, bool opaque,
+              std::vector<Texture>* into, std::string* error);
+  bool finish(std::vector<Texture>& loaded, int density, std::string* error);
   void release(std::vector<Texture>& textures);
   void quad(eng::PictureId id, int frame, double x, double y, double xscale, double yscale,
             double angle, double alpha, eng::Rgb tint, const View& v);
@@ -79,6 +97,9 @@ class GlDrawer {
   void push(unsigned texture, bool blend, const Vertex* vs, int n);
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
+  std::string target_;
+  bool lost_ = false;
+  bool restored_ = false;
   const eng::PictureTable& table_;
   unsigned program_ = 0;
   unsigned buffer_ = 0;

@@ -24,8 +24,11 @@ EM_JS(void, jsPresent, (const std::uint8_t* rgba, int w, int h), {
   nayHost.present(HEAPU8.buffer, rgba, w, h);
 });
 EM_JS(void, jsFramed, (), { nayHost.framed(); });
-EM_JS(int, jsSoftwareAsked, (), {
-  return new URLSearchParams(location.search).get('gl') === '0' ? 1 : 0;
+// The page's choice of drawer (nayHost.glChoice): 1 for WebGL, its reason copied to `out`.
+EM_JS(int, jsGlChoice, (char* out, int size), {
+  const c = nayHost.glChoice || { webgl: true, why: "" };
+  stringToUTF8(c.why, out, size);
+  return c.webgl ? 1 : 0;
 });
 EM_JS(void, jsSayRenderer, (const char* kind, const char* why), {
   nayHost.renderer(UTF8ToString(kind), UTF8ToString(why));
@@ -89,8 +92,11 @@ void present(const std::uint8_t* rgba, int width, int height) {
 void framed() {
   jsFramed();
 }
-bool softwareAsked() {
-  return jsSoftwareAsked() != 0;
+bool glChosen(std::string* why) {
+  char text[256] = {};
+  const bool webgl = jsGlChoice(text, sizeof text) != 0;
+  *why = text;
+  return webgl;
 }
 void sayRenderer(const std::string& kind, const std::string& why) {
   jsSayRenderer(kind.c_str(), why.c_str());

@@ -26,8 +26,9 @@ void openUrl(const std::string& url);
 void present(const std::uint8_t* rgba, int width, int height);
 // A frame is on the canvas (WebGL drew it).
 void framed();
-// The page asked for the software renderer (?gl=0).
-bool softwareAsked();
+// Whether the page chose WebGL (else the software renderer: ?gl=0, no WebGL context, or a
+// WebGL the CPU draws), with why.
+bool glChosen(std::string* why);
 // How the scene is drawn ("webgl" or "software"), said once on the console with `why`.
 void sayRenderer(const std::string& kind, const std::string& why);
 // The pictures' set the page fetched (1, 2 or 3: pictures/, pictures@2x/, pictures@3x/).

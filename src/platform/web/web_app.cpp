@@ -28,21 +28,24 @@ WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
       mixer_(samples),
       ads_([this] { return platform_.millis(); }),
       trace_(options.trace ? eng::Trace::memory() : eng::Trace()),
+      pictures_(pictures),
       view_(pictures),
       mixBuffer_(static_cast<std::size_t>(kMostPerFrame) * 2) {
   if (const render::BankPicture* bg =
           pictures.find(game::pictureTable().find(assets::kBackgroundPicture))) {
     phone::setBackdrop(backdropOf(bg->frame(0), bg->frameWidth, bg->frameHeight, bg->rowBytes()));
   }
-  std::string why = "the page asked for it";
-  if (!host::softwareAsked()) {
+  std::string why;
+  if (host::glChosen(&why)) {
+    const std::string chosen = why;
     gl_ = GlDrawer::create("#canvas", game::pictureTable(), &why);
     if (gl_ && !gl_->load(assetDir, host::pictureDensity(), &why)) gl_.reset();
+    if (gl_) why = chosen;
   }
   if (gl_) {
     gl_->setBackground(game::pictureTable().find(assets::kBackgroundPicture));
     gl_->setFont(game::pictureTable().find(assets::kFontPicture));
-    host::sayRenderer("webgl", "pictures at " + std::to_string(gl_->density()) + "x");
+    host::sayRenderer("webgl", why + "; pictures at " + std::to_string(gl_->density()) + "x");
   } else {
     host::sayRenderer("software", why);
   }
@@ -123,6 +126,13 @@ void WebApp::feedAudio() {
 }
 
 void WebApp::present() {
+  if (gl_ && gl_->restorePending()) {
+    std::string why;
+    if (!gl_->restore(pictures_, &why)) {
+      // The game plays on; the page says what happened rather than a blank canvas.
+      host::fail("Nay lost its drawing and could not get it back (" + why + "): reload the page");
+    }
+  }
   if (gl_) {
     drawWithGl();
   } else {

@@ -32,7 +32,8 @@ class WebApp {
  public:
   // Everything loaded; the app has not run a frame yet. The banks must outlive the app.
   // The scene is drawn with WebGL where the page has it, its pictures read from `assetDir`
-  // (which must still hold them), else with the software renderer from `pictures`.
+  // (which must still hold them), else with the software renderer from `pictures`. A lost
+  // WebGL context, once given back, is filled again from `pictures`.
   WebApp(const WebOptions& options, const audio::SampleBank& samples,
          const render::PictureBank& pictures, const std::string& assetDir);
 
@@ -75,6 +76,7 @@ class WebApp {
   common::HouseAds ads_;
   eng::Trace trace_;
   std::unique_ptr<game::Game> game_;
+  const render::PictureBank& pictures_;  // also what WebGL takes up again after a lost context
   common::SceneView view_;
   std::unique_ptr<GlDrawer> gl_;   // null: the software renderer draws
   int canvasW_ = 0, canvasH_ = 0;  // the canvas's backing store as last set

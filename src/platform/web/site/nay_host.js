@@ -36,6 +36,7 @@
     audio() { return audio.describe(); },
     cardShown() { return !byId('ad-card').hidden; },
     renderer: null,  // 'webgl' or 'software', once the game runs
+    rendererWhy: null,  // and why
   };
   window.nay = nay;
 
@@ -45,6 +46,14 @@
   // 2-D one is asked for only when the software renderer draws.
   let ctx2d = null;
   let image = null;  // an ImageData over the framebuffer in the wasm heap
+  // The game handles a lost WebGL context (it draws nothing until the browser gives it back,
+  // then fills it again); said here so that a blank spell is explained.
+  nay.contextLost = 0;
+  canvas.addEventListener('webglcontextlost', () => {
+    nay.contextLost++;
+    console.warn('nay: the WebGL context was lost; the scene comes back when the browser returns it');
+  });
+  canvas.addEventListener('webglcontextrestored', () => console.info('nay: the WebGL context is back'));
 
   function framed() {
     nay.frames++;
@@ -67,6 +76,7 @@
   // Said once, as the game starts: how the scene is drawn, and why.
   function renderer(kind, why) {
     nay.renderer = kind;
+    nay.rendererWhy = why;
     const line = `nay: the scene is drawn with ${kind === 'webgl' ? 'WebGL' : 'the software renderer'} (${why})`;
     if (kind === 'webgl') console.info(line); else console.warn(line);
   }
@@ -364,6 +374,32 @@
     onAbort: (what) => fail('Nay stopped: ' + what),
   };
 
+  // Which drawer: WebGL only where a GPU draws it, as the window chooses. A GL the CPU
+  // rasterises (SwiftShader in a headless Chromium, Mesa's llvmpipe) costs the main thread more
+  // than the software renderer's framebuffer and delays the answer to a touch. ?gl=1 takes WebGL
+  // whatever draws it, ?gl=0 the software renderer.
+  const CPU_GL = /swiftshader|llvmpipe|softpipe|swrast|software/i;
+  function glChoice() {
+    const asked = params.get('gl');
+    if (asked === '0') return { webgl: false, why: 'the page asked for it (?gl=0)' };
+    let probe = null;
+    try {
+      probe = document.createElement('canvas').getContext('webgl');
+    } catch (e) {
+      return { webgl: false, why: 'WebGL failed: ' + (e.message || e) };
+    }
+    if (!probe) return { webgl: false, why: 'the browser gives no WebGL context' };
+    const info = probe.getExtension('WEBGL_debug_renderer_info');
+    const name = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL) || '') : '';
+    probe.getExtension('WEBGL_lose_context')?.loseContext();  // the game makes its own
+    if (asked === '1') return { webgl: true, why: 'the page asked for it (?gl=1)' };
+    if (CPU_GL.test(name)) return { webgl: false, why: `WebGL is drawn by the CPU: ${name}` };
+    return { webgl: true, why: name ? `drawn by ${name}` : 'the browser does not name its GPU' };
+  }
+  const gl = glChoice();
+  nay.glChoice = gl;
+  window.nayHost.glChoice = gl;
+
   // The game starts once the loader has every file; the worker that keeps the site offline is
   // registered after that, so that it finds them in the cache rather than fetching them again.
   // Only the picture set the screen needs is fetched: the smallest at least as fine as the
@@ -374,12 +410,7 @@
     const scale = Math.min(window.innerWidth / 614, window.innerHeight / 1000) *
                   (window.devicePixelRatio || 1);
     nay.devicePerScene = scale;
-    if (params.get('gl') === '0') return 1;
-    try {
-      const probe = document.createElement('canvas').getContext('webgl');
-      if (!probe) return 1;
-      probe.getExtension('WEBGL_lose_context')?.loseContext();  // the game makes its own
-    } catch { return 1; }
+    if (!gl.webgl) return 1;
     const slack = 1 / 256;  // as pickDensity's
     return !(scale > 1 + slack) ? 1 : scale <= 2 + slack ? 2 : 3;
   }
