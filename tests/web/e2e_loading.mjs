@@ -70,7 +70,7 @@ async function firstVisit(browser, link, profile) {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(link.base);
+  await page.goto(link.base + (profile.query || ''));
   const ok = await started(page);
   const firstFrameMs = ok ? await page.evaluate(() => window.nay.firstFrameMs) : null;
   const failed = ok ? await page.evaluate(() => window.nay.failed) : 'no frame';
