@@ -22,7 +22,7 @@ Image shrinkStrip(const Image& strip, int density) {
       std::uint8_t* o = out.pixel(x, y);
       o[3] = static_cast<std::uint8_t>((alpha + n / 2) / n);
       for (int k = 0; k < 3; ++k) {
-        o[k] = alpha == 0 ? 0 : static_cast<std::uint8_t>((colour[k] + alpha / 2) / alpha);
+        o[k] = static_cast<std::uint8_t>(alpha == 0 ? 0 : (colour[k] + alpha / 2) / alpha);
       }
     }
   }
