@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "platform/common/texels.h"
 #include "render/image.h"
 #include "render/picture_sets.h"
 
@@ -20,30 +21,8 @@ SDL_BlendMode premultipliedOver() {
                                     SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
-// Opacity 0..1 as 0..255, rounded as the software renderer does.
-std::uint8_t opacity255(double alpha) {
-  if (!(alpha > 0)) return 0;
-  if (alpha >= 1) return 255;
-  return static_cast<std::uint8_t>(alpha * 255 + 0.5);
-}
-
-std::uint8_t times(std::uint8_t c, std::uint8_t f) {
-  return static_cast<std::uint8_t>((c * f + 127) / 255);
-}
-
-void premultiply(render::Image& img) {
-  for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
-    const std::uint8_t a = img.rgba[i + 3];
-    for (std::size_t k = 0; k < 3; ++k) img.rgba[i + k] = times(img.rgba[i + k], a);
-  }
-}
-
-bool allOpaque(const render::Image& img) {
-  for (std::size_t i = 3; i < img.rgba.size(); i += 4) {
-    if (img.rgba[i] != 255) return false;
-  }
-  return true;
-}
+using common::opacity255;
+using common::times;
 
 SDL_FPoint fpoint(double x, double y) {
   return {static_cast<float>(x), static_cast<float>(y)};
@@ -109,13 +88,11 @@ bool GpuDrawer::load(int density, std::string* error) {
   for (eng::PictureId id = 0; id < table_.size(); ++id) {
     const eng::PictureInfo& info = table_.get(id);
     render::Image strip;
-    if (!render::readPictureStrip(dir_, density, info, &strip, error)) {
+    Picture pic;
+    if (!common::readTexels(dir_, density, info, premultiplied_, &strip, &pic.opaque, error)) {
       release(loaded);
       return false;
     }
-    Picture pic;
-    pic.opaque = allOpaque(strip);
-    if (premultiplied_) premultiply(strip);
     const int fw = info.width * density;
     const int fh = info.height * density;
     for (int f = 0; f < info.frames; ++f) {
@@ -158,55 +135,35 @@ void GpuDrawer::draw(const eng::DrawList& list, const SDL_Rect& dst, int sceneW)
     SDL_RenderFillRect(renderer_, &dst);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (background_ != eng::kNoPicture) drawFrame(background_, 0, 0, 0, 1, 1, 0, 1, {}, v);
-  for (const eng::DrawCmd& cmd : list.cmds()) {
-    switch (cmd.kind) {
-      case eng::DrawCmd::Kind::Picture:
-        drawFrame(cmd.picture, cmd.frame, cmd.x, cmd.y, cmd.xscale, cmd.yscale, cmd.angle,
-                  cmd.alpha, {}, v);
-        break;
-      case eng::DrawCmd::Kind::Text:
-        drawText(cmd, v);
-        break;
-      case eng::DrawCmd::Kind::Ring:
-        drawRing(cmd, v);
-        break;
-    }
-  }
+  common::walkList(
+      list, table_, background_, font_,
+      [&](const common::Placed& p) {
+        drawFrame(p.id, p.frame, p.x, p.y, p.xscale, p.yscale, p.angle, p.alpha, p.tint, v);
+      },
+      [&](const eng::DrawCmd& cmd) { drawRing(cmd, v); });
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void GpuDrawer::drawFrame(eng::PictureId id, int frame, double x, double y, double xscale,
                           double yscale, double angle, double alpha, eng::Rgb tint, const View& v) {
-  if (id < 0 || id >= static_cast<eng::PictureId>(pictures_.size())) return;
-  const Picture& pic = pictures_[static_cast<std::size_t>(id)];
   const std::uint8_t o = opacity255(alpha);
-  if (o == 0 || pic.frames.empty()) return;
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(xscale) || !std::isfinite(yscale) ||
-      !std::isfinite(angle) || xscale == 0 || yscale == 0) {
+  if (o == 0 || id < 0 || id >= static_cast<eng::PictureId>(pictures_.size())) return;
+  const Picture& pic = pictures_[static_cast<std::size_t>(id)];
+  common::Corner corners[4];
+  if (pic.frames.empty() ||
+      !common::pictureCorners(table_.get(id), x, y, xscale, yscale, angle, v, corners)) {
     return;
   }
   const int n = static_cast<int>(pic.frames.size());
   SDL_Texture* tex = pic.frames[static_cast<std::size_t>(((frame % n) + n) % n)];
-  const eng::PictureInfo& info = table_.get(id);
-  const double rad = angle * std::numbers::pi / 180.0;
-  const double cs = std::cos(rad), sn = std::sin(rad);
   const SDL_Color c = premultiplied_
                           ? SDL_Color{times(tint.r, o), times(tint.g, o), times(tint.b, o), o}
                           : SDL_Color{tint.r, tint.g, tint.b, o};
   SDL_Vertex q[4];
-  const double us[4] = {0, 1, 1, 0};
-  const double vs[4] = {0, 0, 1, 1};
   for (int i = 0; i < 4; ++i) {
-    // The same mapping as the software renderer: origin on (x, y), scaled, then turned
-    // counter-clockwise as seen on screen.
-    const double ex = (us[i] * info.width - info.originX) * xscale;
-    const double ey = (vs[i] * info.height - info.originY) * yscale;
-    const double sx = x + ex * cs + ey * sn;
-    const double sy = y - ex * sn + ey * cs;
-    q[i].position = fpoint(v.x0 + sx * v.scale, v.y0 + sy * v.scale);
+    q[i].position = fpoint(corners[i].x, corners[i].y);
     q[i].color = c;
-    q[i].tex_coord = fpoint(us[i], vs[i]);
+    q[i].tex_coord = fpoint(corners[i].u, corners[i].v);
   }
   static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   // An opaque picture drawn whole needs no blending.
@@ -214,50 +171,11 @@ void GpuDrawer::drawFrame(eng::PictureId id, int frame, double x, double y, doub
   SDL_RenderGeometry(renderer_, tex, q, 4, kQuad, 6);
 }
 
-void GpuDrawer::drawText(const eng::DrawCmd& cmd, const View& v) {
-  // Font 0 only, as the software renderer: digits are frames 0 to 9, each glyph placed by its
-  // top-left corner, every character one frame width on.
-  if (font_ < 0 || font_ >= table_.size()) return;
-  const double advance = table_.get(font_).width;
-  const double width = advance * static_cast<double>(cmd.text.size());
-  double x = cmd.x;
-  if (cmd.align == eng::Align::Center) x -= width / 2;
-  if (cmd.align == eng::Align::Right) x -= width;
-  const eng::PictureInfo& info = table_.get(font_);
-  for (const char ch : cmd.text) {
-    if (ch >= '0' && ch <= '9') {
-      // drawFrame places by origin; the glyph goes by its corner.
-      drawFrame(font_, ch - '0', x + info.originX, cmd.y + info.originY, 1, 1, 0, cmd.alpha,
-                cmd.rgb, v);
-    }
-    x += advance;
-  }
-}
-
 void GpuDrawer::drawRing(const eng::DrawCmd& cmd, const View& v) {
-  const std::uint8_t o = opacity255(cmd.alpha);
-  if (o == 0 || !std::isfinite(cmd.x) || !std::isfinite(cmd.y) || !std::isfinite(cmd.radius) ||
-      !std::isfinite(cmd.thickness) || cmd.thickness <= 0 || cmd.radius < 0) {
-    return;
-  }
-  const double cx = v.x0 + cmd.x * v.scale;
-  const double cy = v.y0 + cmd.y * v.scale;
-  const double outer = (cmd.radius + cmd.thickness / 2) * v.scale;
-  const double inner = std::max(0.0, cmd.radius - cmd.thickness / 2) * v.scale;
-  // Four circles: coverage rises over the pixel inside the inner edge and falls over the pixel
-  // across the outer one, as the software renderer's one-pixel box filter; a ring thinner than
-  // a pixel peaks at its width.
-  double radii[4] = {inner - 0.5, inner + 0.5, outer - 0.5, outer + 0.5};
-  double peak = 1;
-  if (radii[1] > radii[2]) {
-    radii[1] = radii[2] = (inner + outer) / 2;
-    peak = outer - inner;
-  }
-  radii[0] = std::max(0.0, radii[0]);
-  const auto a = static_cast<std::uint8_t>(std::lround(o * peak));
-  const std::uint8_t alphas[4] = {0, a, a, 0};
-  const int segments =
-      std::clamp(static_cast<int>(std::ceil(2 * std::numbers::pi * radii[3] / 3)), 16, 720);
+  common::RingBands ring;
+  if (!common::ringBands(cmd, v, &ring)) return;
+  const std::uint8_t alphas[4] = {0, ring.alpha, ring.alpha, 0};
+  const int segments = ring.segments;
   ringVerts_.clear();
   ringIndices_.clear();
   for (int s = 0; s <= segments; ++s) {
@@ -265,7 +183,7 @@ void GpuDrawer::drawRing(const eng::DrawCmd& cmd, const View& v) {
     const double dx = std::cos(t), dy = std::sin(t);
     for (int k = 0; k < 4; ++k) {
       SDL_Vertex vx{};
-      vx.position = fpoint(cx + dx * radii[k], cy + dy * radii[k]);
+      vx.position = fpoint(ring.cx + dx * ring.radii[k], ring.cy + dy * ring.radii[k]);
       vx.color = SDL_Color{cmd.rgb.r, cmd.rgb.g, cmd.rgb.b, alphas[k]};
       ringVerts_.push_back(vx);
     }

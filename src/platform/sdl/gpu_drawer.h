@@ -12,6 +12,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/picture_info.h"
+#include "platform/common/draw_geometry.h"
 
 namespace sdl {
 
@@ -49,9 +50,7 @@ class GpuDrawer {
     std::vector<SDL_Texture*> frames;
     bool opaque = false;
   };
-  struct View {  // scene pixels to output pixels
-    double x0, y0, scale;
-  };
+  using View = common::View;
 
   GpuDrawer(SDL_Renderer* renderer, const eng::PictureTable& table, std::string dir,
             SDL_BlendMode blend)
@@ -59,7 +58,6 @@ class GpuDrawer {
   void release(std::vector<Picture>& pictures);
   void drawFrame(eng::PictureId id, int frame, double x, double y, double xscale, double yscale,
                  double angle, double alpha, eng::Rgb tint, const View& v);
-  void drawText(const eng::DrawCmd& cmd, const View& v);
   void drawRing(const eng::DrawCmd& cmd, const View& v);
 
   SDL_Renderer* renderer_;
@@ -68,10 +66,10 @@ class GpuDrawer {
   SDL_BlendMode blend_;
   int missing_ = 0;  // the finest set found missing, said once
   bool premultiplied_ = false;
-  int density_ = 0;
-  std::vector<Picture> pictures_;
   eng::PictureId background_ = eng::kNoPicture;
   eng::PictureId font_ = eng::kNoPicture;
+  int density_ = 0;
+  std::vector<Picture> pictures_;
   std::vector<SDL_Vertex> ringVerts_;
   std::vector<int> ringIndices_;
 };

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <numbers>
 
+#include "platform/common/texels.h"
 #include "render/picture_sets.h"
 
 namespace web {
@@ -35,29 +36,8 @@ varying vec2 v_uv;
 varying vec4 v_rgba;
 void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_rgba; })";
 
-std::uint8_t opacity255(double alpha) {
-  if (!(alpha > 0)) return 0;
-  if (alpha >= 1) return 255;
-  return static_cast<std::uint8_t>(alpha * 255 + 0.5);
-}
-
-std::uint8_t times(std::uint8_t c, std::uint8_t f) {
-  return static_cast<std::uint8_t>((c * f + 127) / 255);
-}
-
-void premultiply(render::Image& img) {
-  for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
-    const std::uint8_t a = img.rgba[i + 3];
-    for (std::size_t k = 0; k < 3; ++k) img.rgba[i + k] = times(img.rgba[i + k], a);
-  }
-}
-
-bool allOpaque(const render::Image& img) {
-  for (std::size_t i = 3; i < img.rgba.size(); i += 4) {
-    if (img.rgba[i] != 255) return false;
-  }
-  return true;
-}
+using common::opacity255;
+using common::times;
 
 unsigned compile(GLenum kind, const char* source, std::string* why) {
   const GLuint s = glCreateShader(kind);
@@ -216,12 +196,11 @@ bool GlDrawer::load(const std::string& dir, int density, std::string* error) {
   for (eng::PictureId id = 0; id < table_.size(); ++id) {
     const eng::PictureInfo& info = table_.get(id);
     render::Image strip;
-    if (!render::readPictureStrip(dir, density, info, &strip, error)) {
+    bool opaque = false;
+    if (!common::readTexels(dir, density, info, true, &strip, &opaque, error)) {
       release(loaded);
       return false;
     }
-    const bool opaque = allOpaque(strip);
-    premultiply(strip);
     if (!upload(info, strip.rgba.data(), info.width * density, info.height * density, opaque,
                 &loaded, error)) {
       release(loaded);
@@ -326,21 +305,12 @@ void GlDrawer::draw(const eng::DrawList& list, int canvasW, int canvasH,
   verts_.clear();
   batches_.clear();
   const View v{scene.x, scene.y, scene.scale};
-  if (background_ != eng::kNoPicture) quad(background_, 0, 0, 0, 1, 1, 0, 1, {}, v);
-  for (const eng::DrawCmd& cmd : list.cmds()) {
-    switch (cmd.kind) {
-      case eng::DrawCmd::Kind::Picture:
-        quad(cmd.picture, cmd.frame, cmd.x, cmd.y, cmd.xscale, cmd.yscale, cmd.angle, cmd.alpha, {},
-             v);
-        break;
-      case eng::DrawCmd::Kind::Text:
-        text(cmd, v);
-        break;
-      case eng::DrawCmd::Kind::Ring:
-        ring(cmd, v);
-        break;
-    }
-  }
+  common::walkList(
+      list, table_, background_, font_,
+      [&](const common::Placed& p) {
+        quad(p.id, p.frame, p.x, p.y, p.xscale, p.yscale, p.angle, p.alpha, p.tint, v);
+      },
+      [&](const eng::DrawCmd& cmd) { ring(cmd, v); });
   if (verts_.empty()) return;
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
                verts_.data(), GL_STREAM_DRAW);
@@ -369,107 +339,49 @@ void GlDrawer::quad(eng::PictureId id, int frame, double x, double y, double xsc
   const Texture& tex = textures_[static_cast<std::size_t>(id)];
   const std::uint8_t o = opacity255(alpha);
   if (o == 0 || tex.pages.empty()) return;
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(xscale) || !std::isfinite(yscale) ||
-      !std::isfinite(angle) || xscale == 0 || yscale == 0) {
-    return;
-  }
+  common::Corner corners[4];
+  if (!common::pictureCorners(table_.get(id), x, y, xscale, yscale, angle, v, corners)) return;
   const int f = ((frame % tex.frames) + tex.frames) % tex.frames;
   const int page = f / tex.perPage;
   const int inPage = std::min(tex.perPage, tex.frames - page * tex.perPage);
   const double u0 = static_cast<double>(f % tex.perPage) / inPage;
   const double du = 1.0 / inPage;
-  const eng::PictureInfo& info = table_.get(id);
-  const double rad = angle * std::numbers::pi / 180.0;
-  const double cs = std::cos(rad), sn = std::sin(rad);
   const std::uint8_t rgba[4] = {times(tint.r, o), times(tint.g, o), times(tint.b, o), o};
   Vertex q[4];
-  const double us[4] = {0, 1, 1, 0};
-  const double vs[4] = {0, 0, 1, 1};
   for (int i = 0; i < 4; ++i) {
-    // The software renderer's mapping: origin on (x, y), scaled, then turned
-    // counter-clockwise as seen on screen.
-    const double ex = (us[i] * info.width - info.originX) * xscale;
-    const double ey = (vs[i] * info.height - info.originY) * yscale;
-    const double sx = x + ex * cs + ey * sn;
-    const double sy = y - ex * sn + ey * cs;
-    q[i] = Vertex{static_cast<float>(v.x0 + sx * v.scale),
-                  static_cast<float>(v.y0 + sy * v.scale),
-                  static_cast<float>(u0 + us[i] * du),
-                  static_cast<float>(vs[i]),
+    const common::Corner& c = corners[i];
+    q[i] = Vertex{static_cast<float>(c.x),
+                  static_cast<float>(c.y),
+                  static_cast<float>(u0 + c.u * du),
+                  static_cast<float>(c.v),
                   {rgba[0], rgba[1], rgba[2], rgba[3]}};
   }
   const Vertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
   push(tex.pages[static_cast<std::size_t>(page)], !(tex.opaque && o == 255), tri, 6);
 }
 
-void GlDrawer::text(const eng::DrawCmd& cmd, const View& v) {
-  // Font 0 only, as the software renderer: digits are frames 0 to 9, each glyph placed by its
-  // top-left corner, every character one frame width on.
-  if (font_ < 0 || font_ >= table_.size()) return;
-  const eng::PictureInfo& info = table_.get(font_);
-  const double advance = info.width;
-  const double width = advance * static_cast<double>(cmd.text.size());
-  double x = cmd.x;
-  if (cmd.align == eng::Align::Center) x -= width / 2;
-  if (cmd.align == eng::Align::Right) x -= width;
-  for (const char ch : cmd.text) {
-    if (ch >= '0' && ch <= '9') {
-      quad(font_, ch - '0', x + info.originX, cmd.y + info.originY, 1, 1, 0, cmd.alpha, cmd.rgb, v);
-    }
-    x += advance;
-  }
-}
-
 void GlDrawer::ring(const eng::DrawCmd& cmd, const View& v) {
-  const std::uint8_t o = opacity255(cmd.alpha);
-  if (o == 0 || !std::isfinite(cmd.x) || !std::isfinite(cmd.y) || !std::isfinite(cmd.radius) ||
-      !std::isfinite(cmd.thickness) || cmd.thickness <= 0 || cmd.radius < 0) {
-    return;
-  }
-  const double cx = v.x0 + cmd.x * v.scale;
-  const double cy = v.y0 + cmd.y * v.scale;
-  const double outer = (cmd.radius + cmd.thickness / 2) * v.scale;
-  const double inner = std::max(0.0, cmd.radius - cmd.thickness / 2) * v.scale;
-  // Four circles: coverage rises over the pixel inside the inner edge and falls over the pixel
-  // across the outer one, as the software renderer's one-pixel box filter; a ring thinner than
-  // a pixel peaks at its width.
-  double radii[4] = {inner - 0.5, inner + 0.5, outer - 0.5, outer + 0.5};
-  double peak = 1;
-  if (radii[1] > radii[2]) {
-    radii[1] = radii[2] = (inner + outer) / 2;
-    peak = outer - inner;
-  }
-  radii[0] = std::max(0.0, radii[0]);
-  const auto a = static_cast<std::uint8_t>(std::lround(o * peak));
+  common::RingBands band;
+  if (!common::ringBands(cmd, v, &band)) return;
+  const std::uint8_t a = band.alpha;
   const std::uint8_t edge[4] = {times(cmd.rgb.r, a), times(cmd.rgb.g, a), times(cmd.rgb.b, a), a};
-  const int segments =
-      std::clamp(static_cast<int>(std::ceil(2 * std::numbers::pi * radii[3] / 3)), 16, 720);
+  // Each piece of the circle as two triangles per band, the inner and outer circles clear.
+  const auto at = [&](double dx, double dy, int k) {
+    Vertex p{static_cast<float>(band.cx + dx * band.radii[k]),
+             static_cast<float>(band.cy + dy * band.radii[k]),
+             0.5f,
+             0.5f,
+             {0, 0, 0, 0}};
+    if (k == 1 || k == 2) std::copy_n(edge, 4, p.rgba);
+    return p;
+  };
   double px = 1, py = 0;
-  for (int s = 1; s <= segments; ++s) {
-    const double t = 2 * std::numbers::pi * s / segments;
+  for (int s = 1; s <= band.segments; ++s) {
+    const double t = 2 * std::numbers::pi * s / band.segments;
     const double dx = std::cos(t), dy = std::sin(t);
-    Vertex before[4], here[4];
-    for (int k = 0; k < 4; ++k) {
-      const bool lit = k == 1 || k == 2;
-      const Vertex b{static_cast<float>(cx + px * radii[k]),
-                     static_cast<float>(cy + py * radii[k]),
-                     0.5f,
-                     0.5f,
-                     {0, 0, 0, 0}};
-      before[k] = b;
-      here[k] = Vertex{static_cast<float>(cx + dx * radii[k]),
-                       static_cast<float>(cy + dy * radii[k]),
-                       0.5f,
-                       0.5f,
-                       {0, 0, 0, 0}};
-      if (lit) {
-        std::copy_n(edge, 4, before[k].rgba);
-        std::copy_n(edge, 4, here[k].rgba);
-      }
-    }
     for (int k = 0; k < 3; ++k) {
-      const Vertex tri[6] = {before[k], before[k + 1], here[k + 1],
-                             before[k], here[k + 1],   here[k]};
+      const Vertex tri[6] = {at(px, py, k), at(px, py, k + 1), at(dx, dy, k + 1),
+                             at(px, py, k), at(dx, dy, k + 1), at(dx, dy, k)};
       push(white_, true, tri, 6);
     }
     px = dx;

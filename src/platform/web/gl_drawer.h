@@ -14,6 +14,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/picture_info.h"
+#include "platform/common/draw_geometry.h"
 #include "platform/common/letterbox.h"
 #include "render/image.h"
 #include "render/picture_bank.h"
@@ -75,9 +76,7 @@ class GlDrawer {
     bool blend;  // off for an opaque picture drawn whole: less work for the GPU
     int first, count;
   };
-  struct View {  // scene pixels to device pixels
-    double x0, y0, scale;
-  };
+  using View = common::View;
 
   GlDrawer(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, const char* target,
            const eng::PictureTable& table)
@@ -92,7 +91,6 @@ class GlDrawer {
   void release(std::vector<Texture>& textures);
   void quad(eng::PictureId id, int frame, double x, double y, double xscale, double yscale,
             double angle, double alpha, eng::Rgb tint, const View& v);
-  void text(const eng::DrawCmd& cmd, const View& v);
   void ring(const eng::DrawCmd& cmd, const View& v);
   void push(unsigned texture, bool blend, const Vertex* vs, int n);
 
