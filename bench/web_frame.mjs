@@ -10,11 +10,12 @@
 //   node bench/web_frame.mjs --site DIR [--frames N]
 //
 // Exits 77 when Chromium or playwright-core is missing.
-import { createServer } from 'node:http';
-import { existsSync, readFileSync, statSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { serve } from '../tests/web/static_server.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const args = process.argv.slice(2);
@@ -37,17 +38,8 @@ try {
 }
 if (!chromiumPath) { console.log('SKIP: Chromium is not installed'); process.exit(77); }
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.png': 'image/png', '.css': 'text/css', '.ogg': 'audio/ogg' };
-const server = createServer((req, res) => {
-  let file = normalize(join(opt.site, decodeURIComponent(new URL(req.url, 'http://x').pathname)));
-  if (!file.startsWith(opt.site + sep) && file !== opt.site) { res.writeHead(403).end(); return; }
-  if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
-  if (!existsSync(file)) { res.writeHead(404).end(); return; }
-  res.writeHead(200, { 'content-type': TYPES[extname(file)] || 'application/octet-stream' });
-  res.end(readFileSync(file));
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+// The site as the browser tests serve it (loopback only, never cached).
+const server = await serve(opt.site);
 const base = `http://127.0.0.1:${server.address().port}/`;
 
 // Every animation-frame callback timed, from before the page's own scripts run.
