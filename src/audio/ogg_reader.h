@@ -6,6 +6,10 @@
 // last J frames are blended into that decoded lead-in, which the codec rendered as running
 // straight on into the first frame. Its end and start were coded far apart, so their coding
 // errors differ; the blend makes the wrap as continuous as any other step of the stream.
+// A held tone's goes on " hold=H period=L repeats=R join=J": the sound's L frames from frame H
+// repeat themselves R more times, and the file carries them once (N - R * L frames between
+// its paddings). The reader repeats them, each copy's last J frames blended into the J frames
+// before H, which ran on into the period's start as the codec rendered it.
 //
 // Before decoding, the container is checked page by page (ogg_pages.h): a file cut short or
 // damaged is refused with a message naming it, never decoded into noise.
@@ -15,16 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "audio/ogg_layout.h"
 #include "audio/wav.h"
 
 namespace audio {
 
 // Decodes a whole file already in memory into 48 kHz int16 frames (mono or stereo); `name`
-// labels messages. On failure returns false, leaves `out` untouched and says why in `error`.
+// labels messages; `layout`, if given, gets what the file's comment said. On failure returns
+// false, leaves `out` untouched and says why in `error`.
 bool parseOgg(const std::vector<std::uint8_t>& bytes, const std::string& name, Sample* out,
-              std::string* error);
+              std::string* error, OggLayout* layout = nullptr);
 
 // Reads and decodes `path`, as parseOgg.
-bool readOgg(const std::string& path, Sample* out, std::string* error);
+bool readOgg(const std::string& path, Sample* out, std::string* error, OggLayout* layout = nullptr);
 
 }  // namespace audio

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "held_period.h"
 #include "recipes.h"
 
 namespace assetgen {
@@ -52,12 +53,19 @@ struct NayBreath {
   double fallCents = -22.0;    // the pitch sinks this far as the breath ends
   double sag = 0.12;           // how much the breath weakens over its length
   std::uint64_t seed = 1;
+  // A held tone: from `holdFrom` seconds on until the release, the breath repeats itself
+  // exactly, every period of about `holdSeconds` (0: it never does), so that a file can carry
+  // one period for all of them. Its vibrato then fits whole cycles into the period, its breath
+  // no longer sags, and the vibrato must have grown to full depth by `holdFrom`.
+  double holdFrom = 0.0;
+  double holdSeconds = 0.0;
 };
 
 // A breath holding one pitch.
 NayBreath singleNote(double cents, double seconds, std::uint64_t seed);
 
-// The breath, mono and dry, `seconds` long. Throws if the breath has no steps.
-Samples renderNay(const NayVoice& voice, const NayBreath& breath);
+// The breath, mono and dry, `seconds` long; for a held tone, `held` (if given) gets where it
+// repeats, in samples. Throws if the breath has no steps, or holds before its vibrato is grown.
+Samples renderNay(const NayVoice& voice, const NayBreath& breath, HeldPeriod* held = nullptr);
 
 }  // namespace assetgen

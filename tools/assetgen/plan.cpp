@@ -83,10 +83,11 @@ class Planner {
       plan_.jobs.push_back(
           {"sounds/" + it->second.group, name, [recipe, path, loops](std::string* e) {
              // Looping sounds are kept whole across their join.
-             const Samples s =
-                 loudness::normalised(recipe.render(), loudness::targetLufs(recipe.level), loops);
-             return writeSound(s, 20.0 * std::log10(dsp::peakOf(s)), path, loops,
-                               oggQuality(recipe.level), e);
+             RenderedSound r = recipe.render();
+             const Samples s = loudness::normalised(std::move(r.samples),
+                                                    loudness::targetLufs(recipe.level), loops);
+             return writeSound(s, 20.0 * std::log10(dsp::peakOf(s)), path,
+                               {loops, r.repeats, oggQuality(recipe.level)}, e);
            }});
     }
     for (const auto& [name, entry] : sounds_) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace assetgen {
@@ -39,9 +40,25 @@ using Samples = std::vector<float>;
 // What a sound is heard as, which sets its loudness (the plan in src/assets/loudness.md).
 enum class Loudness { Pad, Backing, Foreground, Music, CountIn, Alert, Cue };
 
+// A stretch of a rendered sound that repeats itself exactly (a held tone): its first period
+// starts at frame `hold`, lasts `period` frames and follows itself `repeats` more times. The
+// compressed copy carries it once (none: `repeats` is 0).
+struct Repeats {
+  long hold = 0;
+  long period = 0;
+  long repeats = 0;
+};
+
+struct RenderedSound {
+  RenderedSound(Samples s) : samples(std::move(s)) {}  // NOLINT: most sounds are just samples
+  RenderedSound(Samples s, Repeats r) : samples(std::move(s)), repeats(r) {}
+  Samples samples;
+  Repeats repeats;
+};
+
 struct SoundRecipe {
   std::string name;
-  std::function<Samples()> render;
+  std::function<RenderedSound()> render;
   Loudness level = Loudness::Foreground;
 };
 

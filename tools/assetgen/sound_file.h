@@ -26,12 +26,27 @@ inline constexpr int kOggPadFrames = 4800;
 // start (ogg_reader.h): 20 ms, long enough that the blend itself is smooth.
 inline constexpr int kOggJoinFrames = 960;
 
+// Frames at the end of a held tone's period that the reader blends into those before the
+// period's start, wherever the period follows itself: as at a loop's wrap.
+inline constexpr int kOggHoldJoinFrames = kOggJoinFrames;
+
+// How the compressed copy of a sound is made.
+struct OggCopy {
+  bool loops = false;  // padded with its own ends (see kOggPadFrames)
+  Repeats repeats;     // a held stretch it carries once
+  double quality = 0.4;
+};
+
 // Scales `samples` so that the loudest one sits at `peakDb` dBFS (which must be at most
-// kMaxPeakDb) and writes them to `path` (a .wav name) and to the same name with .ogg at
-// `quality`; `loops` says how the Ogg copy is padded. Refuses empty, silent or non-finite
-// input with a message.
-bool writeSound(const Samples& samples, double peakDb, const std::string& path, bool loops,
-                double quality, std::string* error);
+// kMaxPeakDb) and writes them to `path` (a .wav name) and to the same name with .ogg, as `ogg`
+// says. Refuses empty, silent or non-finite input, and a held stretch that does not lie
+// within the sound, with a message.
+bool writeSound(const Samples& samples, double peakDb, const std::string& path, const OggCopy& ogg,
+                std::string* error);
+
+// What the compressed copy carries of `pcm`: all of it, or for a held tone all but the
+// repeats of its period.
+std::vector<short> carriedForOgg(const std::vector<short>& pcm, const Repeats& repeats);
 
 // The frames an Ogg copy holds: `pcm` with kOggPadFrames of padding each side, as described
 // above (a loop shorter than the padding wraps round more than once).

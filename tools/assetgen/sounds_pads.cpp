@@ -2,6 +2,7 @@
 // note held to its table pitch (nay_tone.h).
 #include <array>
 #include <string>
+#include <utility>
 
 #include "dsp.h"
 #include "nay_tone.h"
@@ -17,6 +18,13 @@ namespace {
 inline constexpr double kBreathSeconds = 8.65;
 inline constexpr double kRelease = 0.5;  // part of kBreathSeconds
 inline constexpr double kRoomTail = 0.2;
+// The held breath repeats itself every period of about kHoldSeconds from kHoldFrom on (once
+// every row's vibrato has grown in), so that the compressed copy carries one period instead
+// of all of them; the room and the breath's resonances settle on it over kSettle before the
+// first whole period counts.
+inline constexpr double kHoldFrom = 1.55;
+inline constexpr double kHoldSeconds = 1.5;
+inline constexpr double kSettle = 0.4;
 
 // Each nay its own size and its own player, so that pitches two rows share still sound apart.
 // The longer the cane, the darker and breathier its tone:
@@ -91,8 +99,17 @@ SoundRecipe padRecipe(int row, int column) {
   NayBreath note = singleNote(tuning::padCents(row, column), kBreathSeconds, dsp::seedFrom(name));
   note.release = kRelease;
   note.vibratoRamp = 1.2;
+  note.holdFrom = kHoldFrom;
+  note.holdSeconds = kHoldSeconds;
   return {name,
-          [nay, note] { return withRoom(renderNay(nay.voice, note), nay.room, 1.0, kRoomTail); },
+          [nay, note]() -> RenderedSound {
+            HeldPeriod held;
+            Samples wet = withRoom(renderNay(nay.voice, note, &held), nay.room, 1.0, kRoomTail);
+            // Whole periods from the settled start up to the release; the first is carried.
+            const long hold = held.from + dsp::samplesFor(kSettle);
+            const long periods = (dsp::samplesFor(kBreathSeconds - kRelease) - hold) / held.frames;
+            return {std::move(wet), {hold, held.frames, periods - 1}};
+          },
           Loudness::Pad};
 }
 
