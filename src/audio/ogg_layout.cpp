@@ -8,9 +8,10 @@
 namespace audio {
 namespace {
 
-// No count in a layout may pass this (about six hours of frames): the checks below then never
-// overflow, on 32-bit targets included.
-constexpr long long kMostFrames = 1LL << 30;
+// No count in a layout may pass this (about 11.6 minutes of frames, far longer than any sound
+// the game has): a few bytes of a file can then never ask for gigabytes of repeats, and the
+// checks below never overflow, on 32-bit targets included.
+constexpr long long kMostFrames = 1LL << 25;
 
 // One "word=N" of the comment at `at`; moves `at` past it.
 bool readWord(const char** at, std::string* word, long long* value) {

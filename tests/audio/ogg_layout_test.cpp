@@ -43,6 +43,7 @@ TEST(OggLayout, ReadsTheCommentsWordsAndRefusesOnesThatDoNotAddUp) {
       {"nay-pad=8 frames=100 hold=4 period=30 repeats=2 join=5", false, {}},   // no lead-in
       {"nay-pad=8 frames=100 hold=20 period=4 repeats=2 join=5", false, {}},   // blend > period
       {"nay-pad=8 frames=100 hold=20 period=30 repeats=4611686018427387904", false, {}},
+      {"nay-pad=8 frames=1000000000 hold=20 period=30 repeats=33333332 join=5", false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.comment);
