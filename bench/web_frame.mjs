@@ -10,11 +10,10 @@
 //   node bench/web_frame.mjs --site DIR [--frames N]
 //
 // Exits 77 when Chromium or playwright-core is missing.
-import { existsSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { chromiumArgs, findBrowser, sceneTouches } from '../tests/web/browser.mjs';
 import { serve } from '../tests/web/static_server.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -28,15 +27,8 @@ for (let i = 0; i < args.length; i++) {
   i++;
 }
 
-const chromiumPath = ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => existsSync(p));
-let chromium;
-try {
-  ({ chromium } = createRequire(join(repo, 'tests', 'web', 'package.json'))('playwright-core'));
-} catch {
-  console.log('SKIP: playwright-core is not installed (npm ci in tests/web)');
-  process.exit(77);
-}
-if (!chromiumPath) { console.log('SKIP: Chromium is not installed'); process.exit(77); }
+const { chromium, executablePath, missing } = await findBrowser();
+if (missing) { console.log(`SKIP: ${missing}`); process.exit(77); }
 
 // The site as the browser tests serve it (loopback only, never cached).
 const server = await serve(opt.site);
@@ -52,7 +44,6 @@ const TIMING = () => {
   });
 };
 
-const SCENE = { w: 614, h: 1000 };
 const PLAY = { x: 302, y: 314 }, PANEL = { x: 578, y: 109 }, RECORD = { x: 60, y: 109 };
 const PLAY_TAKE = { x: 215, y: 109 };  // the recorder's play, once a take is held
 // Ten fingers over the four rows of pads (x 90 to 525, y 530 to 710).
@@ -67,32 +58,7 @@ async function measure(browser, query) {
   await page.waitForFunction(() => window.nay?.frames >= 20 || window.nay?.failed, null, { timeout: 60000 });
   const renderer = await page.evaluate(() => window.nay.renderer);
   const cdp = await context.newCDPSession(page);
-  const rect = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height };
-  });
-  const scale = Math.min(rect.width / SCENE.w, rect.height / SCENE.h);
-  const at = (p) => ({ x: rect.left + (rect.width - SCENE.w * scale) / 2 + p.x * scale,
-                       y: rect.top + (rect.height - SCENE.h * scale) / 2 + p.y * scale });
-  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  const frames = async (n) => {
-    const f = await page.evaluate(() => window.nay.frames);
-    // Polled on a timer, so that the test's own polling adds no animation-frame callbacks.
-    await page.waitForFunction((g) => window.nay.frames >= g, f + n, { timeout: 30000, polling: 20 });
-  };
-  const onCard = null;
-  const tap = async (p) => {
-    await touch('touchStart', [{ ...at(p), id: 20 }]);
-    await frames(3);
-    await touch('touchEnd', []);
-    await frames(3);
-    // A press may bring up the house interstitial, which takes every touch until closed.
-    if (await page.evaluate(() => window.nay.cardShown())) {
-      if (onCard) await onCard();
-      await page.evaluate(() => document.getElementById('ad-close').click());
-      await frames(5);
-    }
-  };
+  const { at, touch, frames, tap } = await sceneTouches(page, cdp, { tapId: 20, timeout: 30000 });
   const slide = async (n, phase) => {
     for (let i = 0; i < n; i++) {
       const dx = 30 * Math.sin((i + phase) / 6);
@@ -129,9 +95,7 @@ async function measure(browser, query) {
 }
 
 const pct = (v, p) => { const s = v.slice().sort((a, b) => a - b); return s[Math.floor((s.length - 1) * p)]; };
-const browser = await chromium.launch({ executablePath: chromiumPath, headless: true,
-  args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])] });
+const browser = await chromium.launch({ executablePath, headless: true, args: chromiumArgs() });
 try {
   const gl = await measure(browser, '?gl=1');
   const sw = await measure(browser, '?gl=0');

@@ -9,11 +9,10 @@
 // page takes the picture set the screen needs rather than the software renderer's 1x).
 //
 // Exits 77 when Chromium or playwright-core is missing.
-import { existsSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { chromiumArgs, findBrowser } from '../tests/web/browser.mjs';
 import { measureFirstVisit } from '../tests/web/e2e_loading.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -30,20 +29,10 @@ for (let i = 0; i < args.length; i++) {
   i++;
 }
 
-const chromiumPath = ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => existsSync(p));
-let chromium;
-try {
-  ({ chromium } = createRequire(join(repo, 'tests', 'web', 'package.json'))('playwright-core'));
-} catch {
-  console.log('SKIP: playwright-core is not installed (npm ci in tests/web)');
-  process.exit(77);
-}
-if (!chromiumPath) { console.log('SKIP: Chromium is not installed'); process.exit(77); }
+const { chromium, executablePath, missing } = await findBrowser();
+if (missing) { console.log(`SKIP: ${missing}`); process.exit(77); }
 
-const launch = { executablePath: chromiumPath, headless: true,
-                 args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                        '--disable-background-networking', '--disable-component-update',
-                        ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])] };
+const launch = { executablePath, headless: true, args: chromiumArgs() };
 const frames = [], bytes = [];
 for (let r = 0; r < opt.runs; r++) {
   const m = await measureFirstVisit(chromium, launch, opt.site, { mbps: opt.mbps, rttMs: opt.rtt, query: opt.query });

@@ -21,6 +21,7 @@ import { phoneScenario } from './e2e_phone.mjs';
 import { exportScenario } from './export_scenario.mjs';
 import { loadingChecks } from './e2e_loading.mjs';
 import { glChecks } from './e2e_gl.mjs';
+import { chromiumArgs, findBrowser, sceneToPage } from './browser.mjs';
 import { serve } from './static_server.mjs';
 
 const SKIP = 77;
@@ -28,7 +29,6 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '..', '..');
 
 // ---- Scene geometry (scene pixels of the 614 x 1000 portrait scene).
-const SCENE = { w: 614, h: 1000 };
 const PLAY = { x: 302, y: 314 };
 const STORE_LINK = { x: 90, y: 790 };  // the first of the maker's other instruments
 // Three pads of three rows: a at x 90, b at 235, c at 380; holes at y 530, 620, 710.
@@ -55,16 +55,6 @@ function options() {
 function skip(why) {
   console.log(`SKIP: ${why}`);
   process.exit(SKIP);
-}
-
-function findChromium() {
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = join(dir, name);
-      if (dir && existsSync(p)) return p;
-    }
-  }
-  return existsSync('/usr/bin/chromium') ? '/usr/bin/chromium' : null;
 }
 
 // ---- Checks.
@@ -144,18 +134,12 @@ async function openPage(context, base, query, errors) {
   if (!started || failed) return { page: null, failed };
   await waitFor(page, () => window.nay.frames >= 20, null, 'twenty frames');
 
-  const rect = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height };
-  });
-  const scale = Math.min(rect.width / SCENE.w, rect.height / SCENE.h);
+  const toPage = await sceneToPage(page);
   const cdp = await context.newCDPSession(page);
   return {
     page,
     firstFrameMs: await page.evaluate(() => window.nay.firstFrameMs),
-    // Scene pixels to the page's CSS pixels, through the canvas's letterbox.
-    toPage: (p) => ({ x: rect.left + (rect.width - SCENE.w * scale) / 2 + p.x * scale,
-                      y: rect.top + (rect.height - SCENE.h * scale) / 2 + p.y * scale }),
+    toPage,
     touch: (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points }),
     frames: async (n) => {
       const at = await page.evaluate(() => window.nay.frames);
@@ -381,14 +365,8 @@ async function sameTraceScenario(context, base, opt, errors) {
 async function main() {
   const opt = options();
   shotsDir = opt.shots;
-  const chromiumPath = findChromium();
-  if (!chromiumPath) skip('Chromium is not installed (Debian package: chromium)');
-  let chromium;
-  try {
-    ({ chromium } = await import('playwright-core'));
-  } catch {
-    skip('playwright-core is not installed: run `npm ci` in tests/web');
-  }
+  const { chromium, executablePath: chromiumPath, missing } = await findBrowser();
+  if (missing) skip(missing);
   if (!existsSync(join(opt.site, 'index.html'))) {
     console.error(`e2e: no site in ${opt.site}: build it with scripts/web`);
     process.exit(1);
@@ -397,9 +375,7 @@ async function main() {
   const server = await serve(opt.site);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'nay-e2e-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const args = chromiumArgs();
   let context;
   try {
     context = await chromium.launchPersistentContext(profile, {

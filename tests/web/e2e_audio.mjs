@@ -17,9 +17,9 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { chromiumArgs, findBrowser, sceneToPage } from './browser.mjs';
 import { serve } from './static_server.mjs';
 
-const SCENE = { w: 614, h: 1000 };
 const PLAY = { x: 302, y: 314 };
 const PAD = { x: 235, y: 620 };  // a pad of the second row
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
@@ -130,16 +130,10 @@ export async function openPhonePage(context, base, query, errors) {
   } catch { return { page: null, failed: 'no frame' }; }
   const failed = await page.evaluate(() => window.nay.failed);
   if (failed) return { page: null, failed };
-  const rect = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height };
-  });
-  const scale = Math.min(rect.width / SCENE.w, rect.height / SCENE.h);
   return {
     page,
     cdp,
-    toPage: (p) => ({ x: rect.left + (rect.width - SCENE.w * scale) / 2 + p.x * scale,
-                      y: rect.top + (rect.height - SCENE.h * scale) / 2 + p.y * scale }),
+    toPage: await sceneToPage(page),
     touch: (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points }),
     frames: async (n) => {
       const at = await page.evaluate(() => window.nay.frames);
@@ -350,27 +344,18 @@ async function bench() {
     console.error('usage: node tests/web/e2e_audio.mjs --site DIR [--taps N]  (N >= 2)');
     process.exit(2);
   }
-  let chromium;
-  try {
-    ({ chromium } = await import('playwright-core'));
-  } catch {
-    console.log('web-latency: not measured (playwright-core is not installed: npm ci in tests/web)');
-    process.exit(77);
-  }
-  if (!existsSync('/usr/bin/chromium')) {
-    console.log('web-latency: not measured (no /usr/bin/chromium)');
+  const { chromium, executablePath, missing } = await findBrowser();
+  if (missing) {
+    console.log(`web-latency: not measured (${missing})`);
     process.exit(77);
   }
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'nay-latency-'));
-  const launchArgs = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) launchArgs.push('--no-sandbox');
   let context;
   try {
     context = await chromium.launchPersistentContext(profile, {
-      executablePath: '/usr/bin/chromium', headless: true, args: launchArgs, hasTouch: true });
+      executablePath, headless: true, args: chromiumArgs(), hasTouch: true });
     const errors = [];
     const app = await openPhonePage(context, base, '?trace=1', errors);
     if (!app.page) throw new Error(`the page did not start: ${app.failed}`);

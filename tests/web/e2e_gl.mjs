@@ -15,7 +15,8 @@
 // 2x pictures only, the set render::pickDensity chooses; with ?gl=0 the software renderer draws.
 // Without a WebGL context the comparison skips with a message.
 
-const SCENE = { w: 614, h: 1000 };
+import { SCENE, sceneTouches } from './browser.mjs';
+
 const PLAY = { x: 302, y: 314 };
 const PANEL = { x: 578, y: 109 };
 const RECORD = { x: 60, y: 109 };
@@ -60,30 +61,7 @@ async function open(context, base, query, size, errors, onCard = null) {
   await page.goto(base + query);
   await page.waitForFunction(() => window.nay?.frames >= 20 || window.nay?.failed, null,
     { timeout: 30000 });
-  const rect = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height };
-  });
-  const scale = Math.min(rect.width / SCENE.w, rect.height / SCENE.h);
-  const at = (p) => ({ x: rect.left + (rect.width - SCENE.w * scale) / 2 + p.x * scale,
-                       y: rect.top + (rect.height - SCENE.h * scale) / 2 + p.y * scale });
-  const frames = async (n) => {
-    const f = await page.evaluate(() => window.nay.frames);
-    await page.waitForFunction((g) => window.nay.frames >= g, f + n, { timeout: 10000 });
-  };
-  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  const tap = async (p) => {
-    await touch('touchStart', [{ ...at(p), id: 9 }]);
-    await frames(3);
-    await touch('touchEnd', []);
-    await frames(3);
-    // A press may bring up the house interstitial, which takes every touch until closed.
-    if (await page.evaluate(() => window.nay.cardShown())) {
-      if (onCard) await onCard();
-      await page.evaluate(() => document.getElementById('ad-close').click());
-      await frames(5);
-    }
-  };
+  const { at, frames, touch, tap } = await sceneTouches(page, cdp, { onCard });
   const created = (obj) => page.evaluate((o) => window.nay.trace().some(
     (e) => e.ev === 'create' && e.obj === o), obj);
   return { page, at, frames, touch, tap, created };
