@@ -72,7 +72,7 @@ async function measure(browser, query) {
   await page.waitForFunction(() => !document.hidden, null, { polling: 20 });
   await new Promise((ok) => setTimeout(ok, 2500));  // the count-in
   await touch('touchStart', TEN.map((p, k) => ({ ...at(p), id: k + 1 })));
-  await slide(600, 0);  // some 12 s: longer than the pass measured
+  await slide(2 * opt.frames, 0);  // twice the pass measured, so that it plays all through it
   await touch('touchEnd', []);
   await tap(RECORD);
   // Played back, under ten sliding fingers and the open panel: the frames measured.
