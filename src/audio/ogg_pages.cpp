@@ -36,6 +36,18 @@ std::uint32_t little32(const std::uint8_t* p) {
          (std::uint32_t{p[3]} << 24);
 }
 
+void putLittle32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// The length of the page at `p` (a stream checkOggPages has passed).
+std::size_t pageLength(const std::uint8_t* p) {
+  const std::size_t segments = p[26];
+  std::size_t body = 0;
+  for (std::size_t s = 0; s < segments; ++s) body += p[kHeaderBytes + s];
+  return kHeaderBytes + segments + body;
+}
+
 }  // namespace
 
 bool checkOggPages(const std::uint8_t* bytes, std::size_t size, std::string* why) {
@@ -52,9 +64,7 @@ bool checkOggPages(const std::uint8_t* bytes, std::size_t size, std::string* why
     }
     const std::size_t segments = p[26];
     if (size - at < kHeaderBytes + segments) return *why = "cut short inside " + which, false;
-    std::size_t body = 0;
-    for (std::size_t s = 0; s < segments; ++s) body += p[kHeaderBytes + s];
-    const std::size_t length = kHeaderBytes + segments + body;
+    const std::size_t length = pageLength(p);
     if (size - at < length) return *why = "cut short inside " + which, false;
     if (pageCrc(p, length) != little32(p + 22)) {
       return *why = "damaged: " + which + " fails its checksum", false;
@@ -65,6 +75,18 @@ bool checkOggPages(const std::uint8_t* bytes, std::size_t size, std::string* why
   }
   if (page == 0) return *why = "empty", false;
   if (!last) return *why = "cut short: the stream's last page is missing", false;
+  return true;
+}
+
+bool setOggSerial(std::uint8_t* bytes, std::size_t size, std::uint32_t serial, std::string* why) {
+  if (!checkOggPages(bytes, size, why)) return false;
+  for (std::size_t at = 0; at < size;) {
+    std::uint8_t* p = bytes + at;
+    const std::size_t length = pageLength(p);
+    putLittle32(p + 14, serial);
+    putLittle32(p + 22, pageCrc(p, length));
+    at += length;
+  }
   return true;
 }
 

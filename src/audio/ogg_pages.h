@@ -13,4 +13,9 @@ namespace audio {
 // what is wrong (without the file's name) in `why`.
 bool checkOggPages(const std::uint8_t* bytes, std::size_t size, std::string* why);
 
+// Gives every page of the whole stream at `bytes` the stream serial number `serial`, and each
+// its checksum again, so that a file's bytes depend on nothing but what it holds (an encoder
+// picks a serial at random). Fails, changing nothing, where checkOggPages does.
+bool setOggSerial(std::uint8_t* bytes, std::size_t size, std::uint32_t serial, std::string* why);
+
 }  // namespace audio

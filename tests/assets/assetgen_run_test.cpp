@@ -65,6 +65,9 @@ TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
   };
   for (const auto& n : sounds) {
     EXPECT_TRUE(same((out / "sounds" / (n + ".wav")).string(), asset_test::soundPath(n))) << n;
+    EXPECT_TRUE(same((out / "sounds" / (n + ".ogg")).string(),
+                     asset_test::kAssetDir + "/sounds/" + n + ".ogg"))
+        << n;
   }
   for (const auto& n : pictures) {
     for (const std::string set : {"pictures", "pictures@2x", "pictures@3x"}) {

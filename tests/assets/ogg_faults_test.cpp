@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "../audio/audio_test_util.h"
 #include "asset_files.h"
+#include "audio/ogg_pages.h"
 #include "audio/ogg_reader.h"
 #include "audio/sample_bank.h"
 
@@ -65,6 +67,33 @@ TEST(OggFaults, CutOrDamagedFilesAreRefusedWithTheirName) {
   audio::Sample out;
   std::string error;
   EXPECT_TRUE(audio::parseOgg(whole, "whole", &out, &error)) << error;
+}
+
+// The generator numbers every stream itself: each page gets the serial and a right checksum,
+// and the sound is the same; a damaged file is refused untouched.
+TEST(OggFaults, ASerialIsSetOnEveryPageAndTheSoundStaysTheSame) {
+  std::vector<std::uint8_t> bytes = fixture();
+  std::string why;
+  ASSERT_TRUE(audio::setOggSerial(bytes.data(), bytes.size(), 0x12345678u, &why)) << why;
+  ASSERT_TRUE(audio::checkOggPages(bytes.data(), bytes.size(), &why)) << why;
+  int pages = 0;
+  for (std::size_t at = 0; at + 27 <= bytes.size(); ++at) {
+    if (std::memcmp(&bytes[at], "OggS", 4) != 0) continue;
+    ++pages;
+    EXPECT_EQ(asset_test::little32(&bytes[at + 14]), 0x12345678u) << "page at " << at;
+  }
+  EXPECT_GT(pages, 2);
+  audio::Sample before, after;
+  std::string error;
+  ASSERT_TRUE(audio::parseOgg(fixture(), "before", &before, &error)) << error;
+  ASSERT_TRUE(audio::parseOgg(bytes, "after", &after, &error)) << error;
+  EXPECT_EQ(after.data, before.data);
+
+  std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 10);
+  const std::vector<std::uint8_t> kept = cut;
+  EXPECT_FALSE(audio::setOggSerial(cut.data(), cut.size(), 7u, &why));
+  EXPECT_THAT(why, HasSubstr("cut short"));
+  EXPECT_EQ(cut, kept);
 }
 
 TEST(OggFaults, ABankMeetingADamagedFileNamesItAndKeepsWhatItHad) {

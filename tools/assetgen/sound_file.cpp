@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "audio/ogg_pages.h"
 
 namespace assetgen {
 namespace {
@@ -88,6 +92,30 @@ bool holdFits(const Repeats& r, std::size_t frames) {
          r.hold + (r.repeats + 1) * r.period < n;
 }
 
+// The encoder numbers each stream at random; the file at `path` gets a serial of its own name
+// instead, so that the same sound always makes the same bytes (and a player's cache keeps it
+// across an update that did not change it).
+bool fixSerial(const std::string& path, std::string* error) {
+  std::vector<std::uint8_t> bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return fail(path, "cannot read back", error);
+  }
+  std::uint32_t serial = 2166136261u;  // FNV-1a of the file's name
+  for (const char c : path.substr(path.find_last_of('/') + 1)) {
+    serial = (serial ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  }
+  std::string why;
+  if (!audio::setOggSerial(bytes.data(), bytes.size(), serial, &why)) return fail(path, why, error);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return fail(path, "cannot write back", error);
+  return true;
+}
+
 bool writeOgg(const std::vector<short>& pcm, const OggCopy& ogg, const std::string& path,
               std::string* error) {
   SNDFILE* file = openForWriting(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, error);
@@ -100,7 +128,8 @@ bool writeOgg(const std::vector<short>& pcm, const OggCopy& ogg, const std::stri
     sf_close(file);
     return fail(path, "cannot set up the Vorbis encoder: " + why, error);
   }
-  return finish(file, paddedForOgg(carriedForOgg(pcm, ogg.repeats), ogg.loops), path, error);
+  return finish(file, paddedForOgg(carriedForOgg(pcm, ogg.repeats), ogg.loops), path, error) &&
+         fixSerial(path, error);
 }
 
 std::string oggPath(const std::string& wavPath) {
