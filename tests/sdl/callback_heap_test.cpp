@@ -234,7 +234,11 @@ TEST(CallbackHeap, CalledFromAThreadOfOurOwnItNeverAllocatesLocksOrWaits) {
     }
   });
   GameSide game{mixer, backend, mix};
-  for (int r = 0; r < 400; ++r) {
+  // At least 400 rounds, and on until the audio thread has run 200 callbacks among them: a
+  // loaded machine (two cores under the sanitizers) can starve it for a while.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int r = 0;
+       r < 400 || (callbacks.load() < 200 && std::chrono::steady_clock::now() < deadline); ++r) {
     game.round(r);
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
@@ -282,7 +286,11 @@ TEST(CallbackHeap, OnSdlsAudioThreadItNeverAllocatesLocksOrWaits) {
   ASSERT_NE(dev, 0u) << SDL_GetError();
   SDL_PauseAudioDevice(dev, 0);
   GameSide game{mixer, backend, mix};
-  for (int r = 0; r < 300; ++r) {
+  // As above: on until SDL has called back 150 times, however loaded the machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int r = 0;
+       r < 300 || (gSdlCallbacks.load() < 150 && std::chrono::steady_clock::now() < deadline);
+       ++r) {
     game.round(r);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
