@@ -141,10 +141,9 @@ std::string oggPath(const std::string& wavPath) {
 
 double oggQuality(Loudness level) {
   switch (level) {
-    case Loudness::Pad:
-      return 0.2;
     case Loudness::Backing:
       return 0.3;
+    case Loudness::Pad:
     case Loudness::Foreground:
     case Loudness::Music:
     case Loudness::CountIn:

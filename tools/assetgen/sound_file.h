@@ -13,10 +13,11 @@ namespace assetgen {
 inline constexpr double kMaxPeakDb = -1.0;
 
 // Vorbis quality (0 to 1) of the compressed copies, by kind of sound: what keeps each clean
-// on a phone's speaker. The pads are a steady breathy tone: at 0.2 their decoded spectrum
-// stays within about 0.8 dB of the WAV's, third-octave band by band up to 10 kHz (0.6 dB at
-// 0.4; 1.0 to 1.3 dB at 0, which is where it starts to give). The backing sits 6 LU under the
-// playing. The rest, short and varied (and the title tune, heard alone), keep 0.4.
+// on a phone's speaker. The pads, the rest, short and varied, and the title tune (heard
+// alone) take 0.4: a pad's decoded spectrum then stays within about 0.6 dB of the WAV's, third-
+// octave band by band up to 10 kHz (0.8 dB at 0.2; 1.0 to 1.3 dB at 0, where it starts to
+// give). Carrying one period of their held tone, all 24 pads come to 0.99 MB at 0.4 (0.91 MB
+// at 0.2). The backing sits 6 LU under the playing and takes 0.3.
 double oggQuality(Loudness level);
 // Frames the compressed copy carries before and after the sound: for a looping sound its own
 // end before it and its start after it, as heard when it wraps; for any other, silence. The
