@@ -96,32 +96,51 @@ EM_BOOL GlDrawer::onRestored(int, const void*, void* self) {
   return EM_TRUE;
 }
 
-bool GlDrawer::restore(const render::PictureBank& bank, std::string* why) {
-  restored_ = false;
-  // The lost context's names mean nothing now; the new one starts empty.
-  for (Texture& t : textures_) t.pages.clear();
-  textures_.clear();
-  program_ = buffer_ = white_ = 0;
-  canvasW_ = canvasH_ = 0;
-  if (!setUp(why)) return false;
+template <class GetStrip>
+bool GlDrawer::uploadAll(int density, std::string* error, const GetStrip& get) {
   std::vector<Texture> loaded;
   loaded.reserve(static_cast<std::size_t>(table_.size()));
+  render::Image storage;
   for (eng::PictureId id = 0; id < table_.size(); ++id) {
-    const render::BankPicture* p = bank.find(id);
-    if (p == nullptr) {
-      *why = table_.get(id).name + ": not in the picture bank";
-      release(loaded);
-      return false;
-    }
-    if (!upload(table_.get(id), p->premultiplied.data(), p->frameWidth, p->frameHeight, p->opaque,
-                &loaded, why)) {
+    const eng::PictureInfo& info = table_.get(id);
+    Strip strip;
+    if (!get(id, info, &storage, &strip, error) || !upload(info, strip, &loaded, error)) {
       release(loaded);
       return false;
     }
   }
-  if (!finish(loaded, 1, why)) return false;
-  lost_ = false;
+  if (glGetError() != GL_NO_ERROR) {
+    *error = "WebGL refused a picture's texture";
+    release(loaded);
+    return false;
+  }
+  release(textures_);
+  textures_ = std::move(loaded);
+  density_ = density;
   return true;
+}
+
+bool GlDrawer::restore(const render::PictureBank& bank, std::string* why) {
+  restored_ = false;
+  // The lost context's names mean nothing now; the new one starts empty.
+  textures_.clear();
+  program_ = buffer_ = white_ = 0;
+  canvasW_ = canvasH_ = 0;
+  if (!setUp(why)) return false;
+  const bool ok =
+      uploadAll(1, why,
+                [&](eng::PictureId id, const eng::PictureInfo& info, render::Image*, Strip* strip,
+                    std::string* error) {
+                  const render::BankPicture* p = bank.find(id);
+                  if (p == nullptr) {
+                    *error = info.name + ": not in the picture bank";
+                    return false;
+                  }
+                  *strip = {p->premultiplied.data(), p->frameWidth, p->frameHeight, p->opaque};
+                  return true;
+                });
+  if (ok) lost_ = false;
+  return ok;
 }
 
 bool GlDrawer::setUp(std::string* why) {
@@ -172,6 +191,8 @@ bool GlDrawer::setUp(std::string* why) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // source-over for premultiplied colour
   glActiveTexture(GL_TEXTURE0);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   return glGetError() == GL_NO_ERROR || (*why = "WebGL refused the set-up", false);
 }
 
@@ -191,30 +212,23 @@ void GlDrawer::release(std::vector<Texture>& textures) {
 
 bool GlDrawer::load(const std::string& dir, int density, std::string* error) {
   emscripten_webgl_make_context_current(context_);
-  std::vector<Texture> loaded;
-  loaded.reserve(static_cast<std::size_t>(table_.size()));
-  for (eng::PictureId id = 0; id < table_.size(); ++id) {
-    const eng::PictureInfo& info = table_.get(id);
-    render::Image strip;
-    bool opaque = false;
-    if (!common::readTexels(dir, density, info, true, &strip, &opaque, error)) {
-      release(loaded);
-      return false;
-    }
-    if (!upload(info, strip.rgba.data(), info.width * density, info.height * density, opaque,
-                &loaded, error)) {
-      release(loaded);
-      return false;
-    }
-  }
-  return finish(loaded, density, error);
+  return uploadAll(
+      density, error,
+      [&](eng::PictureId, const eng::PictureInfo& info, render::Image* storage, Strip* strip,
+          std::string* why) {
+        bool opaque = false;
+        if (!common::readTexels(dir, density, info, true, storage, &opaque, why)) {
+          return false;
+        }
+        *strip = {storage->rgba.data(), info.width * density, info.height * density, opaque};
+        return true;
+      });
 }
 
-bool GlDrawer::upload(const eng::PictureInfo& info, const std::uint8_t* strip, int fw, int fh,
-                      bool opaque, std::vector<Texture>* into, std::string* error) {
-  GLint most = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+bool GlDrawer::upload(const eng::PictureInfo& info, const Strip& s, std::vector<Texture>* into,
+                      std::string* error) {
+  const int most = maxTexture_, fw = s.fw, fh = s.fh;
+  const std::uint8_t* strip = s.rgba;
   if (fw > most || fh > most) {
     *error = info.name + ": a frame is larger than the GPU's largest texture";
     return false;
@@ -222,7 +236,7 @@ bool GlDrawer::upload(const eng::PictureInfo& info, const std::uint8_t* strip, i
   Texture tex;
   tex.frames = info.frames;
   tex.perPage = std::max(1, std::min(info.frames, most / std::max(1, fw)));
-  tex.opaque = opaque;
+  tex.opaque = s.opaque;
   const std::size_t rowIn = static_cast<std::size_t>(fw) * info.frames * 4;
   for (int first = 0; first < info.frames; first += tex.perPage) {
     const int n = std::min(tex.perPage, info.frames - first);
@@ -249,18 +263,6 @@ bool GlDrawer::upload(const eng::PictureInfo& info, const std::uint8_t* strip, i
     tex.pages.push_back(name);
   }
   into->push_back(std::move(tex));
-  return true;
-}
-
-bool GlDrawer::finish(std::vector<Texture>& loaded, int density, std::string* error) {
-  if (glGetError() != GL_NO_ERROR) {
-    *error = "WebGL refused a picture's texture";
-    release(loaded);
-    return false;
-  }
-  release(textures_);
-  textures_ = std::move(loaded);
-  density_ = density;
   return true;
 }
 

@@ -84,10 +84,19 @@ class GlDrawer {
   static EM_BOOL onLost(int, const void*, void* self);
   static EM_BOOL onRestored(int, const void*, void* self);
   bool setUp(std::string* why);
-  // One picture's strip (premultiplied, frames `fw` x `fh` side by side) as textures.
-  bool upload(const eng::PictureInfo& info, const std::uint8_t* strip, int fw, int fh, bool opaque,
-              std::vector<Texture>* into, std::string* error);
-  bool finish(std::vector<Texture>& loaded, int density, std::string* error);
+  // One picture's texels: premultiplied, frames `fw` x `fh` side by side.
+  struct Strip {
+    const std::uint8_t* rgba = nullptr;
+    int fw = 0, fh = 0;
+    bool opaque = false;
+  };
+  // Uploads every picture of the table, each strip from `get(id, info, &storage, &strip,
+  // error)`, and then holds the new textures in place of the old; on a failure keeps the old.
+  template <class GetStrip>
+  bool uploadAll(int density, std::string* error, const GetStrip& get);
+  // One picture's strip as textures.
+  bool upload(const eng::PictureInfo& info, const Strip& strip, std::vector<Texture>* into,
+              std::string* error);
   void release(std::vector<Texture>& textures);
   void quad(eng::PictureId id, int frame, double x, double y, double xscale, double yscale,
             double angle, double alpha, eng::Rgb tint, const View& v);
@@ -103,6 +112,7 @@ class GlDrawer {
   unsigned buffer_ = 0;
   unsigned white_ = 0;  // a 1x1 texture for what is drawn untextured (rings, the clear)
   int viewLoc_ = -1;
+  int maxTexture_ = 0;  // the GPU's widest texture, in texels
   int canvasW_ = 0, canvasH_ = 0;
   int density_ = 0;
   std::vector<Texture> textures_;
