@@ -123,7 +123,9 @@ bool cutSound(std::vector<std::int16_t> decoded, int channels, const OggLayout& 
     // A loop: its end runs on into the lead-in before its start.
     blendInto(&all, layout.pad + carried - layout.join, layout.pad - layout.join, layout.join,
               channels);
-    out->assign(frame(layout.pad), frame(layout.pad + carried));
+    all.erase(frame(layout.pad + carried), all.end());
+    all.erase(all.begin(), frame(layout.pad));
+    *out = std::move(all);
     return true;
   }
   // A held stretch: the head, then the first period as often as it repeats, each copy's end
