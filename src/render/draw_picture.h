@@ -32,7 +32,9 @@ struct Paint {
 };
 
 // A framebuffer pixel is painted when its centre maps inside the frame. Pictures shown at
-// unit scale on a quarter-turn are sampled nearest (exact pixels), others bilinearly.
-void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint, Image& fb);
+// unit scale on a quarter-turn are sampled nearest (exact pixels), others bilinearly. With
+// `clip`, only the pixels inside it are touched, each exactly as an unclipped paint sets it.
+void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint, Image& fb,
+                const PixelRect* clip = nullptr);
 
 }  // namespace render
