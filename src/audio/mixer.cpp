@@ -164,6 +164,11 @@ int Mixer::fadingTails() const {
       std::count_if(tails_.begin(), tails_.end(), [](const Tail& t) { return t.active(); }));
 }
 
+bool Mixer::quiet() const {
+  return std::none_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active(); }) &&
+         std::none_of(tails_.begin(), tails_.end(), [](const Tail& t) { return t.active(); });
+}
+
 int Mixer::voicesOf(eng::SoundId sound) const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [sound](const Voice& v) {
     return v.active() && v.sound == sound;

@@ -12,6 +12,56 @@ bool sameRgb(const eng::Rgb& a, const eng::Rgb& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
+// A turn as the renderer takes it: in [0, 360).
+double turnOf(double angle) {
+  double t = std::fmod(angle, 360.0);
+  if (t < 0) t += 360.0;
+  return t;
+}
+
+// On a grid of 1/1024 pixel and not far out: the renderer's sums of such values are exact.
+bool onFineGrid(double v) {
+  const double k = v * 1024;
+  return std::abs(v) < 1 << 20 && k == std::floor(k);
+}
+
+// Pixel px takes texel floor(px * s + c) along one axis of a picture at unit scale s (+1 or
+// -1), c = (0.5 - position) * s + origin: two offsets c in the same whole texel put every texel
+// on the same pixel. An offset within a hair of a texel's edge is trusted to round as its exact
+// value only where the sums that make it are exact (positions on a fine grid, as quarter-pixel
+// steps are); otherwise the two count as different.
+bool sameTexel(double position, double other, double s, double origin) {
+  constexpr double kHair = 1e-6;
+  const bool exact = onFineGrid(position) && onFineGrid(other) && onFineGrid(origin);
+  const auto trusted = [&](double c) {
+    const double f = c - std::floor(c);
+    return exact || (f > kHair && f < 1 - kHair);
+  };
+  const double ca = (0.5 - position) * s + origin, cb = (0.5 - other) * s + origin;
+  return std::floor(ca) == std::floor(cb) && trusted(ca) && trusted(cb);
+}
+
+// A picture at unit scale, unturned or half turned, is sampled nearest: moved by less than
+// takes it to other pixels, it paints the same pixels (a badge drifting a quarter pixel a
+// frame changes its picture every fourth frame only).
+bool sameNearest(const eng::DrawCmd& a, const eng::DrawCmd& b, const eng::PictureTable& table) {
+  if (a.picture != b.picture || a.frame != b.frame || a.alpha != b.alpha || a.xscale != b.xscale ||
+      a.yscale != b.yscale || std::abs(a.xscale) != 1 || std::abs(a.yscale) != 1 || a.picture < 0 ||
+      a.picture >= table.size()) {
+    return false;
+  }
+  const double turn = turnOf(a.angle);
+  if (turn != turnOf(b.angle) || (turn != 0 && turn != 180)) return false;
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) {
+    return false;
+  }
+  const eng::PictureInfo& info = table.get(a.picture);
+  // A half turn is a mirror in both axes.
+  const double sx = turn == 180 ? -a.xscale : a.xscale;
+  const double sy = turn == 180 ? -a.yscale : a.yscale;
+  return sameTexel(a.x, b.x, sx, info.originX) && sameTexel(a.y, b.y, sy, info.originY);
+}
+
 bool sameCommand(const eng::DrawCmd& a, const eng::DrawCmd& b) {
   if (a.kind != b.kind || a.alpha != b.alpha) return false;
   switch (a.kind) {
@@ -101,6 +151,11 @@ PixelRect commandBounds(const eng::DrawCmd& cmd, const eng::PictureTable& table,
   return {};
 }
 
+bool sameDrawing(const eng::DrawList& a, const eng::DrawList& b) {
+  return std::equal(a.cmds().begin(), a.cmds().end(), b.cmds().begin(), b.cmds().end(),
+                    sameCommand);
+}
+
 void Damage::add(PixelRect r) {
   r = PixelRect{std::max(r.x0, frame_.x0), std::max(r.y0, frame_.y0), std::min(r.x1, frame_.x1),
                 std::min(r.y1, frame_.y1)};
@@ -129,7 +184,12 @@ const std::vector<PixelRect>& Damage::between(const eng::DrawList& was, const en
   const std::size_t n = std::max(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     const bool inA = i < a.size(), inB = i < b.size();
-    if (inA && inB && sameCommand(a[i], b[i])) continue;
+    if (inA && inB &&
+        (sameCommand(a[i], b[i]) ||
+         (a[i].kind == eng::DrawCmd::Kind::Picture && b[i].kind == eng::DrawCmd::Kind::Picture &&
+          sameNearest(a[i], b[i], table_)))) {
+      continue;
+    }
     if (inA) add(commandBounds(a[i], table_, font_));
     if (inB) add(commandBounds(b[i], table_, font_));
   }

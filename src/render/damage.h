@@ -17,6 +17,9 @@ namespace render {
 PixelRect commandBounds(const eng::DrawCmd& cmd, const eng::PictureTable& table,
                         eng::PictureId font);
 
+// The two lists paint the same picture: the same commands in the same order.
+bool sameDrawing(const eng::DrawList& a, const eng::DrawList& b);
+
 class Damage {
  public:
   // More rectangles than this are merged into one around them all.
@@ -25,8 +28,9 @@ class Damage {
   Damage(const eng::PictureTable& table, eng::PictureId font) : table_(table), font_(font) {}
 
   // The rectangles of a `width` x `height` frame painted from `was` to repaint so that it shows
-  // `now`: around every command that differs (before and after), merged where they overlap,
-  // inside the frame, at most kMostRects. None when the lists are the same.
+  // `now`: around every command that paints differently (before and after), merged where they
+  // overlap, inside the frame, at most kMostRects. None when the lists paint the same picture
+  // (a picture sampled nearest that moved by less than a pixel may still paint the same).
   const std::vector<PixelRect>& between(const eng::DrawList& was, const eng::DrawList& now,
                                         int width, int height);
 

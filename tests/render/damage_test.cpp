@@ -90,12 +90,15 @@ class DamageRandom : public test::RenderFixture {
     std::uniform_int_distribution<int> pick(0, 9);
     eng::DrawList one;
     const int kind = pick(rng);
+    // Some on a quarter-pixel grid, where a move may land on a texel's edge exactly.
+    const bool grid = pick(rng) < 4;
+    const auto place = [&](double v) { return grid ? std::round(v * 4) / 4 : v; };
     if (kind < 7) {
       const double angles[] = {0, 0, 90, 180, 270, 33.5, -71};
       const double scales[] = {1, 1, -1, 0.5, 1.37, 2.2};
-      one.picture(pictures[static_cast<std::size_t>(pick(rng) % 3)], pick(rng) % 2, x(rng), y(rng),
-                  scales[pick(rng) % 6], scales[pick(rng) % 6], angles[pick(rng) % 7],
-                  pick(rng) < 7 ? 1.0 : 0.1 * pick(rng));
+      one.picture(pictures[static_cast<std::size_t>(pick(rng) % 3)], pick(rng) % 2, place(x(rng)),
+                  place(y(rng)), scales[pick(rng) % 6], scales[pick(rng) % 6],
+                  angles[pick(rng) % 7], pick(rng) < 7 ? 1.0 : 0.1 * pick(rng));
     } else if (kind < 9) {
       const eng::Align aligns[] = {eng::Align::Left, eng::Align::Center, eng::Align::Right};
       one.text(x(rng), y(rng), std::to_string(pick(rng) * 37), aligns[pick(rng) % 3],
@@ -133,7 +136,7 @@ TEST_F(DamageRandom, RepaintingTheDamageEqualsAWholePaint) {
   std::mt19937 rng(7);
   Damage damage(table, font);
   std::uniform_int_distribution<int> pick(0, 99);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     std::vector<eng::DrawCmd> cmds;
     const int n = 1 + pick(rng) % 12;
     for (int i = 0; i < n; ++i) cmds.push_back(randomCommand(rng));
@@ -260,10 +263,17 @@ TEST(DamageGame, TheGamesFramesRepaintToTheirWholePaint) {
   h.up(2);
   for (int i = 0; i < 90; ++i) step("fingers lifted");
   restShare = 0;
-  for (int i = 0; i < 30; ++i) restShare = std::max(restShare, step("at rest"));
-  // The badge bobs and nothing else moves: a few hundred pixels of the 614,000.
+  int unchanged = 0;
+  for (int i = 0; i < 32; ++i) {
+    const double share = step("at rest");
+    restShare = std::max(restShare, share);
+    if (share == 0) ++unchanged;
+  }
+  // The badge bobs a quarter pixel a frame and nothing else moves: a few hundred pixels of the
+  // 614,000, on one frame in four.
   EXPECT_LT(restShare, 0.01);
   EXPECT_GT(restShare, 0.0);
+  EXPECT_GE(unchanged, 20);
   h.down(3, 578, 109);  // the loop panel's button
   step("panel pressed");
   h.up(3);

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/web/core/command_wire.h"
+#include "render/damage.h"
 
 namespace web::host {
 namespace {
@@ -20,10 +21,11 @@ EM_JS(double, jsViewportHeight, (), { return window.innerHeight; });
 EM_JS(int, jsOnline, (), { return navigator.onLine ? 1 : 0; });
 EM_JS(int, jsTouchDevice, (), { return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0; });
 EM_JS(void, jsOpenUrl, (const char* url), { nayHost.openUrl(UTF8ToString(url)); });
-EM_JS(void, jsPresent, (const std::uint8_t* rgba, int w, int h), {
-  nayHost.present(HEAPU8.buffer, rgba, w, h);
+// `rects`: `count` rectangles of four ints (x0, y0, x1, y1).
+EM_JS(void, jsPresent, (const std::uint8_t* rgba, int w, int h, const int* rects, int count), {
+  nayHost.present(HEAPU8.buffer, rgba, w, h, HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
 });
-EM_JS(void, jsFramed, (), { nayHost.framed(); });
+EM_JS(void, jsFrameDone, (int steps, int painted), { nayHost.frameDone(steps, painted !== 0); });
 // The page's choice of drawer (nayHost.glChoice): 1 for WebGL, its reason copied to `out`.
 EM_JS(int, jsGlChoice, (char* out, int size), {
   const c = nayHost.glChoice || { webgl: true, why: "" };
@@ -85,12 +87,23 @@ bool touchDevice() {
 void openUrl(const std::string& url) {
   jsOpenUrl(url.c_str());
 }
-void present(const std::uint8_t* rgba, int width, int height) {
-  jsPresent(rgba, width, height);
+void present(const std::uint8_t* rgba, int width, int height,
+             const std::vector<render::PixelRect>& rects) {
+  int flat[4 * render::Damage::kMostRects];
+  int n = 0;
+  for (const render::PixelRect& r : rects) {
+    if (n == render::Damage::kMostRects) break;
+    flat[4 * n] = r.x0;
+    flat[4 * n + 1] = r.y0;
+    flat[4 * n + 2] = r.x1;
+    flat[4 * n + 3] = r.y1;
+    ++n;
+  }
+  jsPresent(rgba, width, height, flat, n);
 }
 
-void framed() {
-  jsFramed();
+void frameDone(int steps, bool painted) {
+  jsFrameDone(steps, painted ? 1 : 0);
 }
 bool glChosen(std::string* why) {
   char text[256] = {};

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audio/sample_bank.h"
 #include "platform/common/house_ads.h"
+#include "render/image.h"
 
 namespace web::host {
 
@@ -22,10 +24,13 @@ bool online();
 bool touchDevice();  // the browser reports touch points
 void openUrl(const std::string& url);
 
-// Puts `rgba` (width x height, straight alpha) on the canvas (the software renderer's way).
-void present(const std::uint8_t* rgba, int width, int height);
-// A frame is on the canvas (WebGL drew it).
-void framed();
+// Puts the parts `rects` of `rgba` (width x height, straight alpha) on the canvas (the software
+// renderer's way); the rest of the canvas keeps what it shows.
+void present(const std::uint8_t* rgba, int width, int height,
+             const std::vector<render::PixelRect>& rects);
+// An animation frame is over: `steps` steps of the game ran, and the canvas was drawn on
+// (`painted`) or rests. The page's own per-frame work runs here, in the game's one loop.
+void frameDone(int steps, bool painted);
 // Whether the page chose WebGL (else the software renderer: ?gl=0, no WebGL context, or a
 // WebGL the CPU draws), with why.
 bool glChosen(std::string* why);

@@ -74,7 +74,8 @@ void WebApp::animationFrame(double nowMs) {
   } else {
     feedAudio();
   }
-  if (steps > 0) present();
+  const bool painted = steps > 0 && present();
+  host::frameDone(steps, painted);
 }
 
 void WebApp::step() {
@@ -125,21 +126,27 @@ void WebApp::feedAudio() {
   if (frames > 0) host::audioPush(out, frames);
 }
 
-void WebApp::present() {
+bool WebApp::present() {
+  bool force = captureNext_;
   if (gl_ && gl_->restorePending()) {
     std::string why;
     if (!gl_->restore(pictures_, &why)) {
       // The game plays on; the page says what happened rather than a blank canvas.
       host::fail("Nay lost its drawing and could not get it back (" + why + "): reload the page");
     }
+    force = true;
   }
+  bool painted = false;
   if (gl_) {
-    drawWithGl();
+    painted = drawWithGl(force);
   } else {
-    view_.paint();
+    // Only what changed is painted and put on the canvas; a frame like the last, not at all.
     const render::Image& fb = view_.framebuffer();
-    host::present(fb.rgba.data(), fb.width, fb.height);
+    if (force) view_.paint();
+    const std::vector<render::PixelRect>& rects = force ? wholeScene_ : view_.paintChanges();
+    if (!rects.empty()) host::present(fb.rgba.data(), fb.width, fb.height, rects);
     if (captureNext_) host::captured(nullptr, 0, 0, fb.rgba.data(), fb.width, fb.height);
+    painted = !rects.empty();
   }
   captureNext_ = false;
   // The page's ad elements are touched only when the card or the banner changed.
@@ -152,11 +159,13 @@ void WebApp::present() {
     shownBanner_ = b;
     adsDirty_ = false;
   }
+  return painted;
 }
 
 // The canvas's backing store follows its CSS box at the device's pixels, so that the scene is
-// drawn at device resolution inside its letterbox.
-void WebApp::drawWithGl() {
+// drawn at device resolution inside its letterbox. A frame whose list paints what the canvas
+// shows already, at the same size, is not drawn again (the canvas keeps what it shows).
+bool WebApp::drawWithGl(bool force) {
   const host::ElementRect r = host::canvasRect();
   const double dpr = host::devicePixelRatio();
   const int w = std::max(1, static_cast<int>(std::lround(r.width * dpr)));
@@ -165,10 +174,15 @@ void WebApp::drawWithGl() {
     emscripten_set_canvas_element_size("#canvas", w, h);
     canvasW_ = w;
     canvasH_ = h;
+    force = true;
   }
+  if (!force && glShown_ && render::sameDrawing(glDrawn_, *view_.drawList())) return false;
   const common::Letterbox box = common::Letterbox::fit(
       assets::kSceneWidth, assets::kSceneHeight, static_cast<double>(w), static_cast<double>(h));
   gl_->draw(*view_.drawList(), w, h, box, assets::kSceneWidth);
+  // A lost context draws nothing: the list is drawn again once it is back.
+  glShown_ = !gl_->lost();
+  glDrawn_ = *view_.drawList();
   if (captureNext_) {
     render::Image drawn;
     view_.paint();
@@ -178,7 +192,7 @@ void WebApp::drawWithGl() {
                      fb.height);
     }
   }
-  host::framed();
+  return glShown_;
 }
 
 // A turn or a resize of the page: the banner goes with the layer, as the game placed it.

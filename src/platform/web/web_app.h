@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/catalog.h"
 #include "audio/mixer.h"
 #include "engine/draw_list.h"
 #include "engine/trace.h"
@@ -39,7 +40,8 @@ class WebApp {
 
   // One animation frame at `nowMs` (the page's clock): the steps that are due, their sound
   // commands posted to the worklet (or the sound mixed ahead of the fallback's device), and
-  // the picture when a step ran.
+  // the picture where a step changed it. The game steps every frame; drawing rests while
+  // nothing on screen moves.
   void animationFrame(double nowMs);
 
   common::TouchSlots& touches() { return touches_; }
@@ -64,8 +66,9 @@ class WebApp {
  private:
   void step();
   void feedAudio();
-  void present();
-  void drawWithGl();
+  // Puts the frame on the canvas where it changed; whether anything was drawn.
+  bool present();
+  bool drawWithGl(bool force);
   void followLayer();
 
   std::set<std::int64_t> dumps_;
@@ -78,7 +81,11 @@ class WebApp {
   std::unique_ptr<game::Game> game_;
   const render::PictureBank& pictures_;  // also what WebGL takes up again after a lost context
   common::SceneView view_;
-  std::unique_ptr<GlDrawer> gl_;   // null: the software renderer draws
+  std::unique_ptr<GlDrawer> gl_;  // null: the software renderer draws
+  eng::DrawList glDrawn_;         // the list WebGL last drew
+  bool glShown_ = false;          // and the canvas shows it
+  const std::vector<render::PixelRect> wholeScene_{
+      render::PixelRect{0, 0, assets::kSceneWidth, assets::kSceneHeight}};
   int canvasW_ = 0, canvasH_ = 0;  // the canvas's backing store as last set
   common::TouchSlots touches_;
   // Animation frames come a little early or late: 2 ms of slack keeps a step in its frame.

@@ -16,7 +16,9 @@
   const nay = {
     firstFrameMs: null,  // performance.now() when the first frame was on the canvas
     loadedMs: null,      // performance.now() when every picture and sound was in hand
-    frames: 0,           // frames put on the canvas
+    frames: 0,           // frames the game has run (it steps every frame, drawn or not)
+    painted: 0,          // animation frames that drew on the canvas (it rests when nothing moves)
+    paintedPixels: 0,    // scene pixels the software renderer put on the canvas so far
     failed: null,        // the start-up error, if any
     // Every trace event so far (with ?trace=1), each as an object.
     trace() {
@@ -55,22 +57,31 @@
   });
   canvas.addEventListener('webglcontextrestored', () => console.info('nay: the WebGL context is back'));
 
-  function framed() {
-    nay.frames++;
-    if (nay.firstFrameMs === null) {
-      nay.firstFrameMs = performance.now();
-      loader.hidden = true;
+  // The end of each of the game's animation frames: the one frame loop of the page.
+  function frameDone(steps, painted) {
+    nay.frames += steps;
+    if (painted) {
+      nay.painted++;
+      if (nay.firstFrameMs === null) {
+        nay.firstFrameMs = performance.now();
+        loader.hidden = true;
+      }
     }
+    window.nayPhone.frame();
   }
 
-  function present(heap, ptr, w, h) {
+  // The framebuffer's changed rectangles (x0, y0, x1, y1 each) onto the canvas.
+  function present(heap, ptr, w, h, rects) {
     ctx2d ??= canvas.getContext('2d', { alpha: false });
     if (!image || image.data.buffer !== heap || image.data.byteOffset !== ptr || image.width !== w) {
       // Made again only when the heap grows (its buffer changes) or the framebuffer moves.
       image = new ImageData(new Uint8ClampedArray(heap, ptr, w * h * 4), w, h);
     }
-    ctx2d.putImageData(image, 0, 0);
-    framed();
+    for (let i = 0; i + 3 < rects.length; i += 4) {
+      const x = rects[i], y = rects[i + 1], rw = rects[i + 2] - x, rh = rects[i + 3] - y;
+      ctx2d.putImageData(image, 0, 0, x, y, rw, rh);
+      nay.paintedPixels += rw * rh;
+    }
   }
 
   // Said once, as the game starts: how the scene is drawn, and why.
@@ -111,7 +122,7 @@
     mode: 'off',
     error: null,
     // The callback's, as last reported (notices: end notices the worklet sent back so far).
-    stats: { underruns: 0, peak: 0, blocks: 0, lost: 0, notices: 0 },
+    stats: { underruns: 0, peak: 0, blocks: 0, mixed: 0, lost: 0, notices: 0 },
     resumeAskedMs: null,  // when a gesture (or a show) asked the device to run
     notices: [],          // end notices from the worklet, not yet taken (Uint32Arrays)
     noticeAt: 0,          // words of notices[0] already taken
@@ -141,8 +152,13 @@
       if (this.mode !== 'worklet') return;
       this.node.port.postMessage({ sounds }, sounds.map((s) => s.data.buffer));
     },
+    workletQuiet: false,  // the worklet's mixer is quiet and has been told everything
     post(records) {
-      if (this.mode === 'worklet') this.node.port.postMessage({ records }, [records.buffer]);
+      if (this.mode !== 'worklet') return;
+      // A quiet mixer with nothing new needs no message (and sends no notices).
+      if (records.length === 0 && this.workletQuiet) return;
+      if (records.length > 0) this.workletQuiet = false;
+      this.node.port.postMessage({ records }, [records.buffer]);
     },
     // Copies up to `most` notices (two words each) into heap[at...]; their count.
     takeNotices(heap, at, most) {
@@ -162,7 +178,8 @@
       const out = { mode: this.mode, state: this.ctx ? this.ctx.state : 'none',
                     sampleRate: this.ctx ? this.ctx.sampleRate : 0, error: this.error,
                     underruns: this.stats.underruns, peak: this.stats.peak,
-                    blocks: this.stats.blocks, lost: this.stats.lost, notices: this.stats.notices };
+                    blocks: this.stats.blocks, mixed: this.stats.mixed, lost: this.stats.lost,
+                    notices: this.stats.notices, quiet: this.workletQuiet };
       this.stats.peak = 0;
       return out;
     },
@@ -215,6 +232,7 @@
             node.port.onmessage = (e) => {
               const m = e.data;
               if (m.hello) ok();
+              if ('quiet' in m) this.workletQuiet = m.quiet;
               if (m.notices) {
                 this.notices.push(m.notices);
                 this.stats.notices += m.notices.length >> 1;
@@ -360,7 +378,7 @@
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   for (const f of (params.get('dump') || '').split(',').filter(Boolean)) args.push('--dump', f);
 
-  window.nayHost = { present, framed, renderer, captured, audio, ads, openUrl, fail, density: 1 };
+  window.nayHost = { present, frameDone, renderer, captured, audio, ads, openUrl, fail, density: 1 };
   window.Module = {
     arguments: args,
     // The game starts once the sound's way is known (see audio.prepare).

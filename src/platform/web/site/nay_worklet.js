@@ -1,7 +1,8 @@
 // The audio thread's side of the browser build: the game's mixer (nay_mixer.wasm, compiled on
 // the page and handed over in the processor's options) with its own copy of the sample bank.
 // The page posts each frame's sound commands; this mixes every render quantum here, so a busy
-// main thread never silences what is playing. process() allocates nothing and never waits:
+// main thread never silences what is playing, and rests while nothing sounds (a quantum of
+// silence after silence is not mixed again). process() allocates nothing and never waits:
 // messages (the bank once, then the frames' commands) are taken between callbacks, and the
 // end notices go back to the page in answer to them.
 'use strict';
@@ -34,7 +35,13 @@ class NayMixer extends AudioWorkletProcessor {
     this.port.postMessage({ hello: true });
     this.ready = false;
     this.blocks = 0;   // render quanta played
+    this.mixed = 0;    // of which the mixer rendered (the others were silence it had made)
     this.batches = 0;  // frames of commands taken
+    // The mixer is quiet: quanta are silence without asking it, and the frames they held are
+    // handed to it (rested) before the next commands, so its clock is as if it had mixed them.
+    this.quiet = false;
+    this.rested = 0;
+    this.saidQuiet = null;  // as last told to the page
     this.heap = null;
     this.views(128);
     this.port.onmessage = (e) => this.take(e.data);
@@ -69,6 +76,11 @@ class NayMixer extends AudioWorkletProcessor {
     if (this.heap !== x.memory.buffer) this.views(this.frames);
     const records = msg.records;
     const total = records.length / RECORD_WORDS;
+    if (total > 0 && this.rested > 0) {
+      x.nay_mix_advance(this.rested);
+      this.rested = 0;
+    }
+    if (total > 0) this.quiet = false;
     for (let done = 0; done < total; done += this.inboxRecords) {
       const n = Math.min(this.inboxRecords, total - done);
       this.inbox.set(records.subarray(done * RECORD_WORDS, (done + n) * RECORD_WORDS));
@@ -76,13 +88,17 @@ class NayMixer extends AudioWorkletProcessor {
     }
     const notices = x.nay_mix_notices();
     const report = ++this.batches % STATS_EVERY === 0;
-    if (notices === 0 && !report) return;
-    const answer = {};
+    // The page sends nothing while the mixer is quiet and it has nothing new for it.
+    const quiet = this.quiet && total === 0;
+    if (notices === 0 && !report && quiet === this.saidQuiet) return;
+    this.saidQuiet = quiet;
+    const answer = { quiet };
     if (notices > 0) {
       answer.notices = new Uint32Array(x.memory.buffer, x.nay_mix_notice_words(), notices * 2).slice();
     }
     if (report) {
-      answer.stats = { peak: x.nay_mix_take_peak(), blocks: this.blocks, lost: x.nay_mix_lost_commands() };
+      answer.stats = { peak: x.nay_mix_take_peak(), blocks: this.blocks, mixed: this.mixed,
+                       lost: x.nay_mix_lost_commands() };
     }
     this.port.postMessage(answer, answer.notices ? [answer.notices.buffer] : []);
   }
@@ -91,11 +107,18 @@ class NayMixer extends AudioWorkletProcessor {
     const out = outputs[0];
     const frames = out[0].length;
     if (frames > MOST_FRAMES) return true;  // no engine has such quanta; silence, not garbage
+    this.blocks++;
+    if (this.quiet) {
+      // Silence again: not mixed. (Outputs come zeroed, but not in every engine.)
+      this.rested += frames;
+      for (const channel of out) channel.fill(0);
+      return true;
+    }
     if (this.heap !== this.x.memory.buffer || frames !== this.frames) this.views(frames);
-    this.x.nay_mix_render(frames);
+    this.quiet = this.x.nay_mix_render(frames) === 1;
+    this.mixed++;
     out[0].set(this.left);
     if (out.length > 1) out[1].set(this.right);
-    this.blocks++;
     return true;
   }
 }

@@ -6,7 +6,9 @@
 //   between callbacks, nay_mix_post (the frame's records, packed as core/command_wire.h says,
 //   put in the inbox: commands, and the time that passed while the device did not run) and
 //   nay_mix_notices (end notices, for the page);
-//   in the callback, nay_mix_render, which allocates nothing.
+//   in the callback, nay_mix_render, which allocates nothing and says when the mixer has gone
+//   quiet: the worklet then renders nothing, and hands the time it rested to nay_mix_advance
+//   before the next commands.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -96,14 +98,23 @@ EMSCRIPTEN_KEEPALIVE void nay_mix_post(int count) {
   }
 }
 
+// Moves the sound on by `frames` without output, as if they had been rendered: the worklet
+// rests while the mixer is quiet and accounts for the time here, before the next commands.
+EMSCRIPTEN_KEEPALIVE void nay_mix_advance(int frames) {
+  Worklet& w = worklet();
+  if (w.mixer && frames > 0) w.mixer->advance(frames);
+}
+
 // Mixes `frames` (at most 256) into nay_mix_left() and nay_mix_right(). Allocates nothing.
-EMSCRIPTEN_KEEPALIVE void nay_mix_render(int frames) {
+// Returns 1 when the mixer is quiet afterwards: every later quantum is silence until the next
+// command, and need not be rendered.
+EMSCRIPTEN_KEEPALIVE int nay_mix_render(int frames) {
   Worklet& w = worklet();
   frames = std::clamp(frames, 0, kMostFrames);
   if (!w.mixer) {
     std::fill(w.left, w.left + frames, 0.0f);
     std::fill(w.right, w.right + frames, 0.0f);
-    return;
+    return 0;
   }
   w.mixer->render(w.interleaved, frames);
   float peak = w.peak;
@@ -113,6 +124,7 @@ EMSCRIPTEN_KEEPALIVE void nay_mix_render(int frames) {
     peak = std::max(peak, std::max(std::fabs(w.left[i]), std::fabs(w.right[i])));
   }
   w.peak = peak;
+  return w.mixer->quiet() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE float* nay_mix_left() {
