@@ -23,6 +23,16 @@ eng::SoundId SampleBank::add(Sample sample) {
   return static_cast<eng::SoundId>(samples_.size() - 1);
 }
 
+void SampleBank::resize(int count) {
+  samples_.assign(static_cast<std::size_t>(count > 0 ? count : 0), Sample{});
+}
+
+bool SampleBank::put(eng::SoundId id, Sample sample) {
+  if (!contains(id)) return false;
+  samples_[static_cast<std::size_t>(id)] = std::move(sample);
+  return true;
+}
+
 std::size_t SampleBank::bytes() const {
   std::size_t total = 0;
   for (const Sample& s : samples_) total += s.data.size() * sizeof(std::int16_t);

@@ -25,6 +25,12 @@ class SampleBank {
 
   // Appends a sample made in memory; returns its id.
   eng::SoundId add(Sample sample);
+  // Makes the bank `count` empty sounds, each filled later with put() (a bank whose sounds
+  // arrive one by one, or only as they are needed). A mixer made on it keeps working as they
+  // come, provided none is filled while a voice plays it.
+  void resize(int count);
+  // Puts `sample` in place of sound `id`; false for an id outside the bank.
+  bool put(eng::SoundId id, Sample sample);
 
   int size() const { return static_cast<int>(samples_.size()); }
   bool contains(eng::SoundId id) const { return id >= 0 && id < size(); }

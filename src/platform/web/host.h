@@ -51,8 +51,15 @@ void showAds(bool card, const common::BannerRect& banner);
 bool audioInWorklet();
 // The worklet's device plays, or is about to (a resume asked for on a gesture).
 bool audioRunning();
-// Hands the decoded sounds to the worklet's mixer, once, in SoundId order.
-void audioShareSamples(const audio::SampleBank& bank);
+// Every sound is decoded and in the bank where the mixer is (the worklet's, or the fallback's
+// on this thread): touches may play. True at once where the page has no sound at all.
+bool soundsReady();
+// Says on the page (or stops saying) that a touch waits for the sounds to be ready.
+void sayWaitingForSounds(bool waiting);
+// The sound files the page fetches, in the bank's order: how many, and the name of each
+// ("snd_a1" for sounds/snd_a1.ogg).
+int soundFileCount();
+std::string soundFileName(int index);
 // Posts `records` packed records (core/command_wire.h) to the worklet.
 void audioPost(const std::uint32_t* records, int count);
 // Moves up to `most` end notices (sound, epoch pairs) the worklet sent back into `out`;
@@ -65,6 +72,12 @@ double audioPlayed();
 int audioLead();
 // Hands `frames` interleaved stereo frames to the audio callback's ring.
 void audioPush(const float* samples, int frames);
+
+// The page's workers decoded the picture file `path` (under the game's /assets): its pixels,
+// as render::decodePng would give them. False when the page has no such picture.
+bool decodedPicture(const std::string& path, render::Image* out);
+// The game has read its pictures: the page lets the decoded ones go.
+void forgetDecodedPictures();
 
 // Start-up failed: the page says why instead of showing the scene.
 void fail(const std::string& message);

@@ -50,7 +50,6 @@ WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
     host::sayRenderer("software", why);
   }
   if (host::touchDevice()) touches_.setTouchDevice();
-  if (inWorklet_) host::audioShareSamples(samples);
   eng::AudioBackend* const audio =
       inWorklet_ ? static_cast<eng::AudioBackend*>(&worklet_) : &mixer_;
   game_ = std::make_unique<game::Game>(
@@ -64,16 +63,29 @@ void WebApp::animationFrame(double nowMs) {
   }
   followLayer();
   const int steps = held_ ? 0 : clock_.due(nowMs);
+  if (!soundsReady_ && host::soundsReady()) {
+    soundsReady_ = true;
+    // The time the fallback's mixer waited for its bank goes by at once, after what it was
+    // sent meanwhile (the title's tune is where it would be).
+    if (!inWorklet_) mixer_.advance(heldFrames_);
+    heldFrames_ = 0;
+  }
   if (inWorklet_) {
-    audioRunning_ = host::audioRunning();
+    // Until the worklet has every sound, the game's time is kept for it as it is while the
+    // device does not play.
+    audioRunning_ = soundsReady_ && host::audioRunning();
     worklet_.collect();
   }
   for (int i = 0; i < steps; ++i) step();
   if (inWorklet_) {
-    worklet_.post();
+    worklet_.post(soundsReady_);
   } else {
     feedAudio();
   }
+  // A touch held back for the sounds is said on the page, so that Play is not thought dead.
+  const bool waiting = !soundsReady_ && touches_.waiting();
+  if (waiting != saidWaiting_) host::sayWaitingForSounds(waiting);
+  saidWaiting_ = waiting;
   const bool painted = steps > 0 && present();
   host::frameDone(steps, painted);
 }
@@ -84,7 +96,9 @@ void WebApp::step() {
   if (card && !cardWasShown_) touches_.releaseAll();
   cardWasShown_ = card;
 
-  const eng::InputFrame input = touches_.latch().input;
+  // Until every sound is where the mixer is, touches and keys wait (in order, none lost):
+  // Play and the pads never answer with silence. The game steps on meanwhile.
+  const eng::InputFrame input = soundsReady_ ? touches_.latch().input : touches_.unchanged();
   eng::FrameOptions fo;
   fo.draw = view_.drawList();
   fo.dump = dumpNext_ || dumps_.count(frame_) > 0;
@@ -95,8 +109,10 @@ void WebApp::step() {
   if (!audioRunning_) {
     if (inWorklet_) {
       worklet_.advance(kSamplesPerFrame);
-    } else {
+    } else if (soundsReady_) {
       mixer_.advance(kSamplesPerFrame);
+    } else {
+      heldFrames_ += kSamplesPerFrame;
     }
   }
   if (ads_.cardShown() != card) adsDirty_ = true;
@@ -104,7 +120,7 @@ void WebApp::step() {
 }
 
 void WebApp::feedAudio() {
-  const double played = host::audioPlayed();
+  const double played = soundsReady_ ? host::audioPlayed() : -1;
   if (played < 0) {
     audioRunning_ = false;
     return;

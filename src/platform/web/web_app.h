@@ -31,10 +31,13 @@ namespace web {
 
 class WebApp {
  public:
-  // Everything loaded; the app has not run a frame yet. The banks must outlive the app.
+  // The pictures loaded; the app has not run a frame yet. The banks must outlive the app.
   // The scene is drawn with WebGL where the page has it, its pictures read from `assetDir`
   // (which must still hold them), else with the software renderer from `pictures`. A lost
-  // WebGL context, once given back, is filled again from `pictures`.
+  // WebGL context, once given back, is filled again from `pictures`. `samples` is the bank
+  // of the ScriptProcessor fallback's mixer, which the page fills as the sounds come (with the
+  // worklet, the worklet holds the bank and this one stays empty). Until the page says every
+  // sound is where the mixer is, the game runs but touches wait.
   WebApp(const WebOptions& options, const audio::SampleBank& samples,
          const render::PictureBank& pictures, const std::string& assetDir);
 
@@ -95,6 +98,9 @@ class WebApp {
   common::BannerRect shownBanner_;  // as the page last drew it
   common::LayerSize layer_;         // the interface layer as last measured
   bool audioRunning_ = false;
+  bool soundsReady_ = false;  // every sound is in the bank, where the mixer is
+  bool saidWaiting_ = false;  // the page says a touch waits for the sounds
+  int heldFrames_ = 0;        // the fallback's time that went by before its bank was complete
   bool cardWasShown_ = false;
   bool adsDirty_ = true;
   bool started_ = false;

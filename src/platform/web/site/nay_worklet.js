@@ -1,6 +1,8 @@
 // The audio thread's side of the browser build: the game's mixer (nay_mixer.wasm, compiled on
-// the page and handed over in the processor's options) with its own copy of the sample bank.
-// The page posts each frame's sound commands; this mixes every render quantum here, so a busy
+// the page and handed over in the processor's options) with the sample bank, the one copy of
+// the sounds there is: the page's decoding workers send each sound here as it is decoded,
+// over ports of their own, and the mixer starts once every sound is in. The page posts each
+// frame's sound commands (from then on); this mixes every render quantum here, so a busy
 // main thread never silences what is playing, and rests while nothing sounds (a quantum of
 // silence after silence is not mixed again). process() allocates nothing and never waits:
 // messages (the bank once, then the frames' commands) are taken between callbacks, and the
@@ -45,6 +47,25 @@ class NayMixer extends AudioWorkletProcessor {
     this.heap = null;
     this.views(128);
     this.port.onmessage = (e) => this.take(e.data);
+    this.sounds = 0;  // the bank's size, once the page has said it
+    this.arrived = new Set();
+  }
+
+  // A decoded sound from a worker: { index, channels, frames, pcm }, copied into the bank
+  // (the message's buffer is then let go: the bank holds the one copy).
+  addSound(m) {
+    const x = this.x;
+    if (this.ready || this.arrived.has(m.index)) return;
+    const at = x.nay_mix_sample(m.index, m.channels, m.frames);
+    if (!at) return;
+    new Int16Array(x.memory.buffer, at, m.channels * m.frames).set(m.pcm);
+    this.arrived.add(m.index);
+    if (this.arrived.size === this.sounds) {
+      x.nay_mix_start(64);
+      this.views(this.frames);
+      this.ready = true;
+      this.port.postMessage({ ready: this.sounds });
+    }
   }
 
   // Views on the module's memory; made again only if it grew (at load) or the quantum changed.
@@ -60,16 +81,15 @@ class NayMixer extends AudioWorkletProcessor {
 
   take(msg) {
     const x = this.x;
-    if (msg.sounds) {
-      // The bank, once: each sound's decoded 16-bit PCM, in SoundId order.
-      for (const s of msg.sounds) {
-        const at = x.nay_mix_sample(s.channels, s.frames);
-        if (at) new Int16Array(x.memory.buffer, at, s.channels * s.frames).set(s.data);
-      }
-      const sounds = x.nay_mix_start(64);
-      this.views(this.frames);
-      this.ready = true;
-      this.port.postMessage({ ready: sounds });
+    if (msg.bank) {
+      // How many sounds the bank holds, and the ports the decoders send them over.
+      this.sounds = msg.bank;
+      x.nay_mix_bank(msg.bank);
+      for (const port of msg.ports || []) port.onmessage = (e) => this.addSound(e.data);
+      return;
+    }
+    if (msg.sound) {  // a sound relayed by the page, where its ports cannot come here
+      this.addSound(msg.sound);
       return;
     }
     if (!msg.records) return;

@@ -1,8 +1,9 @@
 // The audio worklet's mixer module: the game's mixer and its sample bank, compiled on their own
 // into a small standalone wasm file (nay_mixer.wasm) that site/nay_worklet.js instantiates on
 // the audio thread. Its C functions are all the worklet calls:
-//   at load, nay_mix_sample for each sound (the page's decoded PCM is copied into the returned
-//   memory), then nay_mix_start;
+//   at load, nay_mix_bank with the number of sounds, nay_mix_sample for each as it comes
+//   decoded from the page's workers, in any order (its PCM is copied into the returned
+//   memory), then, with every sound in, nay_mix_start;
 //   between callbacks, nay_mix_post (the frame's records, packed as core/command_wire.h says,
 //   put in the inbox: commands, and the time that passed while the device did not run) and
 //   nay_mix_notices (end notices, for the page);
@@ -49,18 +50,25 @@ Worklet& worklet() {
 
 extern "C" {
 
-// Adds a sound of `frames` frames of `channels` (1 or 2) int16 samples to the bank, in
-// SoundId order, and returns where its samples go; null once the mixer has started or for a
-// shape the mixer cannot play.
-EMSCRIPTEN_KEEPALIVE std::int16_t* nay_mix_sample(int channels, int frames) {
+// The bank will hold `sounds` sounds, each given with nay_mix_sample. Before the mixer starts.
+EMSCRIPTEN_KEEPALIVE void nay_mix_bank(int sounds) {
   Worklet& w = worklet();
-  if (w.mixer || channels < 1 || channels > 2 || frames < 0) return nullptr;
+  if (!w.mixer) w.bank.resize(std::clamp(sounds, 0, 4096));
+}
+
+// Makes room for sound `id`: `frames` frames of `channels` (1 or 2) int16 samples, and returns
+// where they go; null once the mixer has started, or for an id or a shape the mixer cannot
+// play.
+EMSCRIPTEN_KEEPALIVE std::int16_t* nay_mix_sample(int id, int channels, int frames) {
+  Worklet& w = worklet();
+  if (w.mixer || !w.bank.contains(id) || channels < 1 || channels > 2 || frames < 0) {
+    return nullptr;
+  }
   audio::Sample s;
   s.channels = channels;
   s.frames = frames;
   s.data.assign(static_cast<std::size_t>(channels) * static_cast<std::size_t>(frames), 0);
-  const eng::SoundId id = w.bank.add(std::move(s));
-  // Moving a Sample keeps its buffer, so the pointer stays good as the bank grows.
+  w.bank.put(id, std::move(s));
   return const_cast<std::int16_t*>(w.bank.sample(id).data.data());
 }
 
