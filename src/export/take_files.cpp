@@ -39,6 +39,20 @@ std::string fromUserDirs(const std::string& file, const std::string& home) {
   return "";
 }
 
+// 1: made, 0: taken, -1: failed.
+int createNew(const std::string& path, std::string* error) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    close(fd);
+    return 1;
+  }
+  if (errno == EEXIST) return 0;
+  *error = systemError(path, "cannot create the file");
+  return -1;
+}
+
+}  // namespace
+
 bool makeFolders(const std::string& folder, std::string* error) {
   for (std::size_t i = 1; i <= folder.size(); ++i) {
     if (i < folder.size() && folder[i] != '/') continue;
@@ -55,20 +69,6 @@ bool makeFolders(const std::string& folder, std::string* error) {
   }
   return true;
 }
-
-// 1: made, 0: taken, -1: failed.
-int createNew(const std::string& path, std::string* error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    close(fd);
-    return 1;
-  }
-  if (errno == EEXIST) return 0;
-  *error = systemError(path, "cannot create the file");
-  return -1;
-}
-
-}  // namespace
 
 bool writeTakeWav(const Take& take, const audio::SampleBank& bank, const std::string& path,
                   std::string* error) {

@@ -21,6 +21,10 @@ bool writeTakeMidi(const Take& take, const std::string& path, std::string* error
 // environment variable (null when unset). "" when not even a home folder is known.
 std::string musicFolder(const std::function<const char*(const char*)>& env);
 
+// Makes `folder` and its parents where they are missing; false, with a message, if it cannot
+// be made or is not a folder.
+bool makeFolders(const std::string& folder, std::string* error);
+
 struct TakePaths {
   std::string wav, midi;
 };
