@@ -86,7 +86,7 @@ class TrackEvents {
 // nay's track so that a sequencer that splits the tracks keeps it with the notes.
 void setUpChannels(TrackEvents& track) {
   for (int i = 0; i < kMemberChannels; ++i) {
-    const int ch = kFirstMemberChannel + i;
+    const int ch = memberChannel(i);
     track.program(0, ch, kProgram);
     track.channel(0, 0xB0, ch, 101, 0);  // RPN 0: pitch bend sensitivity
     track.channel(0, 0xB0, ch, 100, 0);
@@ -117,10 +117,10 @@ class Channels {
     }
     if (best < 0) return -1;
     busy_[static_cast<std::size_t>(best)] = true;
-    return kFirstMemberChannel + best;
+    return memberChannel(best);
   }
   void release(int ch, std::int64_t when) {
-    const std::size_t s = static_cast<std::size_t>(ch - kFirstMemberChannel);
+    const std::size_t s = static_cast<std::size_t>(ch < kDrumChannel ? ch - 1 : ch - 2);
     busy_[s] = false;
     freedAt_[s] = when;
   }

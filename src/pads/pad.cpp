@@ -38,12 +38,17 @@ void setNayScale(eng::Engine& e, int row, double xscale, double yscale) {
 void Pad::onCreate() {
   latch = TouchLatch{};
   clickable = 0;
+  fadeOnLift_ = false;
 }
 
 void Pad::onStep() {
-  if (clickable == 0) return;
+  if (clickable == 0) {
+    fadeOnLift_ = false;  // the replay holds the pad and its note
+    return;
+  }
   holdButton(
       *this, latch, [this] { onUser(kPress); }, [this] { onUser(kRelease); });
+  if (fadeOnLift_ && alive() && !touched()) fadeNote();
   if (padColumn(index_) != 0 || !alive()) return;
   const int row = padRow(index_);
   int held = 0;
@@ -73,6 +78,7 @@ void Pad::onUser(int n) {
 
 void Pad::press() {
   if (exists(E(), Obj::O_are_you_sure_Q)) return;  // the erase question is up
+  fadeOnLift_ = false;                             // the note let go of is cut below
   capReset(E());
   const int row = padRow(index_);
   G().backsize(row) += 1;
@@ -94,6 +100,30 @@ void Pad::release() {
   int& counter = G().backsize(row);
   counter = std::max(counter - 1, 0);  // a pause rests the rows under pads still held
   if (counter == 0) setNayScale(E(), row, 1, 1);
+}
+
+// With no finger on it the pad is released as a lifted finger would release it. Under a finger
+// only the latch goes; the pad presses again once the question is gone, and its note fades if
+// the finger lifts first.
+void Pad::letGo() {
+  if (latch.clicked == 0) return;
+  if (clickable == 1 && !touched()) {
+    release();
+    return;
+  }
+  latch.clicked = 0;
+  fadeOnLift_ = clickable == 1;
+}
+
+bool Pad::touched() const {
+  for (int tp = 0; tp < eng::kTouchPoints; ++tp)
+    if (E().heldOver(tp, *this)) return true;
+  return false;
+}
+
+void Pad::fadeNote() {
+  fadeOnLift_ = false;
+  rampGain(E(), padSound(index_), 0, kReleaseFadeMs);
 }
 
 void Pad::onTimer(int timer) {

@@ -17,10 +17,10 @@ class Pad final : public Actor {
   // custom handlers
   static constexpr int kRing = 0, kPress = 1, kRelease = 2, kRowReset = 3;
 
-  // Another control takes the pad from its finger: a pressed pad is released, its note fades.
-  void letGo() {
-    if (latch.clicked == 1) release();
-  }
+  // The erase question's panel clears the pad's latch. A note the pad started fades once no
+  // finger is left on it: at once, or when the last finger lifts. A note that the replay
+  // started (the pad is not touchable then) is the replay's and ends at its off dot.
+  void letGo();
 
  private:
   void onCreate() override;
@@ -35,8 +35,11 @@ class Pad final : public Actor {
   void holdTimer();
   void ring();
   void rowReset();
+  bool touched() const;  // a touch point is held over the pad
+  void fadeNote();
 
   const int index_;
+  bool fadeOnLift_ = false;  // let go of under a finger: its note fades when the finger lifts
 };
 
 // Operations that other subsystems perform on the pads and the nays.

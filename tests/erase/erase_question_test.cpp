@@ -201,11 +201,9 @@ TEST_F(EraseQuestion, LiftingFromThePanelLetsGoTheTenGuardedPadLatchesOnly) {
   h.up(7);
   const auto ev = h.run(1);
   EXPECT_EQ(panel(h).latch.clicked, 0);
-  for (const char* kind : {"play", "stop", "create"})
+  // The fingers are still on a1 and b3: their notes sound on.
+  for (const char* kind : {"play", "stop", "create", "gain"})
     EXPECT_TRUE(only(ev, kind).empty()) << ::testing::PrintToString(briefs(only(ev, kind)));
-  // The pads let go of are released: their notes fade, as a lifted finger's would.
-  EXPECT_EQ(briefs(only(ev, "gain")),
-            (std::vector<std::string>{"gain snd_a1 0 500", "gain snd_b3 0 500"}));
   for (int p = 0; p < game::kPads; ++p) {
     int want = 0;
     for (const Held& f : held)
@@ -217,6 +215,64 @@ TEST_F(EraseQuestion, LiftingFromThePanelLetsGoTheTenGuardedPadLatchesOnly) {
   game::pad(h.engine(), 0).latch.clicked = 1;
   h.run(3);
   EXPECT_EQ(game::pad(h.engine(), 0).latch.clicked, 1);
+}
+
+// A note whose latch the panel cleared fades when no finger is left on its pad: at once if
+// none is, else when the last one lifts; and never while a finger still holds it.
+TEST_F(EraseQuestion, ANoteLetGoOfFadesWhenTheLastFingerLeavesItsPad) {
+  h.down(1, 90, 530);   // O_click_a3, one finger
+  h.down(2, 235, 710);  // O_click_b5, two fingers
+  h.down(3, 240, 715);
+  h.down(4, 90, 440);  // O_click_a2: lifted in the frame the panel lets go
+  h.run(2);
+  openQuestion(h);
+  h.down(0, kPanelOnlyX, kPanelOnlyY);
+  h.run(5);
+  h.up(0);
+  h.up(4);
+  auto ev = h.run(1);
+  EXPECT_EQ(briefs(only(ev, "gain")), (std::vector<std::string>{"gain snd_a2 0 500"}));
+  EXPECT_EQ(game::pad(h.engine(), 2).latch.clicked, 0);
+  EXPECT_EQ(game::pad(h.engine(), 10).latch.clicked, 0);
+
+  ev = h.run(60);
+  EXPECT_TRUE(only(ev, "gain").empty()) << ::testing::PrintToString(briefs(only(ev, "gain")));
+  int ringsA3 = 0, ringsB5 = 0;  // the held notes still sound, and ring for each finger
+  for (const Value& r : only(ev, "ring")) {
+    ringsA3 += r.n("x") == 90 && r.n("y") == 530;
+    ringsB5 += r.n("x") == 235 && r.n("y") == 710;
+  }
+  EXPECT_EQ(ringsA3, 2);
+  EXPECT_EQ(ringsB5, 4);
+  h.up(1);
+  EXPECT_EQ(briefs(only(h.run(1), "gain")), (std::vector<std::string>{"gain snd_a3 0 500"}));
+  h.up(2);
+  EXPECT_TRUE(only(h.run(3), "gain").empty()) << "b5 is still held by a finger";
+  h.up(3);
+  EXPECT_EQ(briefs(only(h.run(1), "gain")), (std::vector<std::string>{"gain snd_b5 0 500"}));
+  EXPECT_TRUE(only(h.run(30), "gain").empty()) << "each fades once";
+}
+
+// A finger still on its pad when the question goes away presses the pad afresh; its new note
+// is released as any other, with no second fade left over from the let-go.
+TEST_F(EraseQuestion, AFingerLetGoOfThatOutlivesTheQuestionPlaysItsPadAgain) {
+  h.down(1, 90, 530);  // O_click_a3
+  h.run(2);
+  openQuestion(h);
+  h.down(0, kPanelOnlyX, kPanelOnlyY);
+  h.run(2);
+  h.up(0);
+  h.run(2);
+  h.down(0, kNoX, kAnswerY);
+  h.run(1);
+  h.up(0);
+  auto ev = h.run(5);
+  EXPECT_EQ(briefs(only(ev, "play")),
+            (std::vector<std::string>{"play snd_click 1", "play snd_a3 1"}));
+  EXPECT_EQ(game::pad(h.engine(), 2).latch.clicked, 1);
+  h.up(1);
+  EXPECT_EQ(briefs(only(h.run(1), "gain")), (std::vector<std::string>{"gain snd_a3 0 500"}));
+  EXPECT_TRUE(only(h.run(10), "gain").empty());
 }
 
 TEST_F(EraseQuestion, ShoutsAnswerWhileTheQuestionIsUp) {

@@ -2,10 +2,12 @@
 // button pressed again, then Yes or No.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "pads/pad.h"
 #include "support/harness.h"
 
 namespace {
@@ -150,6 +152,62 @@ TEST_F(ErasingDuringAPass, NoLetsThePassRun) {
   ASSERT_TRUE(has(h, Obj::O_reading_stick));
   EXPECT_EQ(h.find(Obj::O_reading_stick)->x, x + 10) << "still moving";
   EXPECT_TRUE(has(h, Obj::O_stop_record));
+}
+
+// A note the pass replays is the pass's. A finger that pressed its pad just before the on dot
+// and lifted while the replay held the pad leaves the pad's latch set; the panel's let-go clears
+// it without cutting the replayed note, which fades at its off dot as recorded.
+TEST(ErasingAReplayedNote, NoDuringAPassLeavesTheNoteToItsOffDot) {
+  Harness h{headless::ScriptedAds::kNever};
+  constexpr int kA3 = 2;  // one of the pads the panel lets go of
+  h.run(1);
+  h.pressPlay();
+  h.run(1);
+  tap(h, kRecordX, kRecordY);
+  h.run(kCountInFrames + 60);
+  h.down(1, 90, 530);  // O_click_a3
+  h.run(80);
+  h.up(1);
+  h.run(20);
+  tap(h, kRecordX, kRecordY);
+  ASSERT_TRUE(has(h, Obj::O_play_record));
+  const double held = h.find(Obj::O_recording_dot_A3off)->x - h.find(Obj::O_recording_dot_A3on)->x;
+
+  tap(h, 215, 109);  // O_play_record
+  h.run(40);
+  h.down(1, 90, 530);  // a live press, then the on dot takes the pad over
+  std::int64_t played = -1;
+  for (int i = 0; i < 40 && played < 0; ++i)
+    for (const Value& e : only(h.run(1), "play", "snd_a3"))
+      if (e.n("prio") == 10) played = static_cast<std::int64_t>(e.n("f"));
+  ASSERT_GE(played, 0) << "the on dot replays the note";
+  h.run(5);
+  h.up(1);
+  h.run(2);
+  ASSERT_EQ(game::pad(h.engine(), kA3).latch.clicked, 1) << "the latch the replay left set";
+  ASSERT_EQ(game::pad(h.engine(), kA3).clickable, 0);
+
+  tap(h, kRecordX, kRecordY);  // the question, over the running pass
+  ASSERT_TRUE(has(h, Obj::O_are_you_sure_Q));
+  std::vector<Value> ev;
+  const auto keep = [&](const std::vector<Value>& frame) {
+    for (const Value& e : only(frame, "gain", "snd_a3")) ev.push_back(e);
+  };
+  h.down(2, 307, 485);  // on the panel only
+  keep(h.run(2));
+  h.up(2);
+  keep(h.run(2));
+  EXPECT_EQ(game::pad(h.engine(), kA3).latch.clicked, 0);
+  h.down(2, 224, 424);  // No
+  keep(h.run(1));
+  h.up(2);
+  keep(h.run(1));
+  ASSERT_FALSE(has(h, Obj::O_are_you_sure_N));
+  keep(h.run(static_cast<int>(played + static_cast<std::int64_t>(held) + 2 - h.frame())));
+  ASSERT_EQ(ev.size(), 1u) << ::testing::PrintToString(briefs(ev));
+  EXPECT_EQ(briefs(ev)[0], "gain snd_a3 0 500");
+  EXPECT_EQ(static_cast<std::int64_t>(ev[0].n("f")) - played, static_cast<std::int64_t>(held))
+      << "faded at its off dot";
 }
 
 }  // namespace

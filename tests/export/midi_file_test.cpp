@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "assets/tuning.h"
 #include "midi_notes.h"
 #include "pads/pad_table.h"
 
 namespace {
 
-// All 24 pads pressed one frame apart and held to the end: the sixteenth note finds every
+// All 24 pads pressed one frame apart and held to the end: the fifteenth note finds every
 // member channel busy, so the oldest note gives up its channel at that tick; no channel ever
-// carries two sounding notes, and every note is in tune.
+// carries two sounding notes, none the drums' channel 10, and every note is in tune.
 TEST(MidiFile, EveryPadInTuneAndNoChannelSharedWhenAllAreHeld) {
   take::Take t;
   for (int p = 0; p < game::kPads; ++p) t.dots.push_back({3 * p, 10 + p});
@@ -24,7 +26,9 @@ TEST(MidiFile, EveryPadInTuneAndNoChannelSharedWhenAllAreHeld) {
   for (const std::string& fault : got.faults) ADD_FAILURE() << fault;
   ASSERT_EQ(got.notes.size(), static_cast<std::size_t>(game::kPads));
   int cutShort = 0;
+  std::set<int> channels;
   for (const midi_test::Note& n : got.notes) {
+    channels.insert(n.channel);
     const int p = static_cast<int>(n.on / take::kTicksPerFrame) - 10;
     ASSERT_GE(p, 0);
     EXPECT_EQ(n.track, 1 + game::padRow(p));
@@ -37,6 +41,8 @@ TEST(MidiFile, EveryPadInTuneAndNoChannelSharedWhenAllAreHeld) {
     }
   }
   EXPECT_EQ(cutShort, game::kPads - take::kMemberChannels);
+  EXPECT_EQ(channels, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15}))
+      << "channels 2 to 16 but 10, 0-based";
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ inline Notes notesOf(const File& f) {
       case 0x80: {
         if (e.kind() == 0x90 && e.data[1] > 0) {
           if (ch == 0) out.faults.push_back("note on the manager channel" + at);
+          if (ch == 9) out.faults.push_back("note on General MIDI's drum channel" + at);
           if (sounding.count(ch) > 0) out.faults.push_back("channel reused while sounding" + at);
           if (range[ch] < 0) out.faults.push_back("no bend range before the note" + at);
           Note n;

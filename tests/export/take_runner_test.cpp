@@ -181,8 +181,9 @@ class TakeRunner : public ::testing::Test {
       std::set<int> flute;
       for (const midi_test::Event& e : f.tracks[static_cast<std::size_t>(row)].events)
         if (e.kind() == 0xC0 && e.tick == 0 && e.data[0] == 77) flute.insert(e.channel());
-      EXPECT_EQ(flute.size(), 15u) << "track " << row;
+      EXPECT_EQ(flute.size(), 14u) << "track " << row;
       EXPECT_EQ(flute.count(0), 0u) << "channel 1 is the manager's";
+      EXPECT_EQ(flute.count(9), 0u) << "channel 10 is General MIDI's drums";
     }
     for (const midi_test::Track& t : f.tracks) {
       ASSERT_FALSE(t.events.empty());

@@ -1,6 +1,6 @@
 // What the pad notes did, booked from the trace frame by frame: each pad sound's last play and
 // last gain call, and how often the erase question's panel let go of a pad that a finger still
-// held (its release step releases a1 to a5 and b1 to b5), so that a test can tell that this
+// held (its release step clears the latches of a1 to a5 and b1 to b5), so that a test can tell that this
 // really happened.
 #pragma once
 

@@ -4,6 +4,7 @@
 // erase question's panel lets go of while their own fingers still hold them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "pads/pad.h"
@@ -125,21 +126,25 @@ class PanelLetGo : public ::testing::Test {
   NoteLedger ledger;
 };
 
-// The pads the panel lets go of are released as a lifted finger would release them: their
-// notes fade at once, though their fingers still rest on them.
-TEST_F(PanelLetGo, ANoteLetGoUnderAFingerFades) {
+// The pads the panel lets go of keep sounding while their fingers rest on them, and fade when
+// the fingers lift, as the pads it keeps do.
+TEST_F(PanelLetGo, ANoteLetGoUnderAFingerFadesWhenTheFingerLifts) {
   h.down(4, 307, 485);  // on the panel, off every pad
   run(h, ledger, 3);
   h.up(4);
-  const std::vector<testing_game::Value> ev = ledger.frame(h);
+  std::vector<testing_game::Value> ev = ledger.frame(h);
   EXPECT_EQ(ledger.letGos(), 2);
   EXPECT_EQ(game::pad(h.engine(), 1).latch.clicked, 0);   // a2 let go
   EXPECT_EQ(game::pad(h.engine(), 8).latch.clicked, 0);   // b3 let go
   EXPECT_EQ(game::pad(h.engine(), 5).latch.clicked, 1);   // a6 kept
   EXPECT_EQ(game::pad(h.engine(), 15).latch.clicked, 1);  // c4 kept
-  EXPECT_EQ(testing_game::briefs(testing_game::only(ev, "gain")),
-            (std::vector<std::string>{"gain snd_a2 0 500", "gain snd_b3 0 500"}));
+  EXPECT_TRUE(testing_game::only(ev, "gain").empty());
   for (const Finger& f : kHeldUnderQuestion) h.up(f.tp);
+  ev = ledger.frame(h);
+  std::vector<std::string> fades = testing_game::briefs(testing_game::only(ev, "gain"));
+  std::sort(fades.begin(), fades.end());
+  EXPECT_EQ(fades, (std::vector<std::string>{"gain snd_a2 0 500", "gain snd_a6 0 500",
+                                             "gain snd_b3 0 500", "gain snd_c4 0 500"}));
   run(h, ledger, 3);
   const NoteVerdict v = robust::judgeNotes(h, ledger);
   EXPECT_TRUE(v.stuck.empty()) << join(v.stuck);

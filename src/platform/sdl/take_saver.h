@@ -24,8 +24,9 @@ class TakeSaver {
   void paint(render::Image& frame);
   bool showing() const { return framesLeft_ > 0; }
 
-  // The notice's lines for a take written to `wav` and `midi` (or for `error`, or none).
-  static std::vector<std::string> noticeFor(const std::string& wav, const std::string& home);
+  // The notice's lines for a take written to `files` (one folder), the home folder as ~.
+  static std::vector<std::string> noticeFor(const std::vector<std::string>& files,
+                                            const std::string& home);
 
  private:
   const audio::SampleBank& samples_;
