@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "export/crc32.h"
@@ -226,28 +228,43 @@ bool readTakeFile(const std::string& path, Take* out, std::string* error) {
   return decodeTake(bytes.data(), bytes.size(), path, out, error);
 }
 
-bool replaceFileWhole(const std::vector<std::uint8_t>& bytes, const std::string& path,
+bool replaceFileWhole(const std::vector<std::uint8_t>& bytes, const std::string& given,
                       std::string* error) {
+  const auto failed = [&](const std::string& what) {
+    if (error != nullptr) *error = systemError(given, what.c_str());
+    return false;
+  };
+  struct stat st {};
+  if (::stat(given.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return failed("cannot be written");
+    }
+    // A pipe or a device (/dev/stdout) has nothing to replace: it is written as it stands.
+    const int out = ::open(given.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool ok = out >= 0 && writeAll(out, bytes.data(), bytes.size());
+    if (out >= 0 && ::close(out) != 0 && ok) return failed("cannot be written");
+    return ok || failed("cannot be written");
+  }
+  // Through a link to the file it names, so that the link stays a link.
+  char resolved[PATH_MAX];
+  const std::string path = ::realpath(given.c_str(), resolved) != nullptr ? resolved : given;
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    if (error != nullptr) *error = systemError(path, "cannot be written");
-    return false;
-  }
+  if (fd < 0) return failed("cannot be written");
   // Whole on the disk before it takes the name: a crash leaves the old file or the new one.
   bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0 && ::fchmod(fd, 0644) == 0;
-  if (!ok && error != nullptr) *error = systemError(path, "cannot be written");
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    if (error != nullptr) *error = systemError(path, "cannot be written");
-  }
+  std::string fault = "cannot be written";
+  if (::close(fd) != 0) ok = false;
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
     ok = false;
-    if (error != nullptr) *error = systemError(path, "cannot be put in place");
+    fault = "cannot be put in place";
   }
   if (!ok) {
+    const int saved = errno;
     ::unlink(temp.c_str());
-    return false;
+    errno = saved;
+    return failed(fault);
   }
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);

@@ -36,7 +36,8 @@ bool readTakeFile(const std::string& path, Take* out, std::string* error);
 // what it held before or the whole new take.
 bool writeTakeFile(const Take& take, const std::string& path, std::string* error);
 
-// Writes `bytes` to `path` the same way.
+// Writes `bytes` to `path` the same way (through a symbolic link, to the file it names; a pipe
+// or a device such as /dev/stdout is simply written).
 bool replaceFileWhole(const std::vector<std::uint8_t>& bytes, const std::string& path,
                       std::string* error);
 

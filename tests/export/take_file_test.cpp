@@ -218,6 +218,14 @@ TEST_F(TakeFileOnDisk, WrittenWholeAndReadBack) {
   ASSERT_TRUE(take::readTakeFile(path, &back, &error)) << error;
   EXPECT_EQ(back, other);
   EXPECT_EQ(names(), std::vector<std::string>{"a.naytake"});
+  // Through a symbolic link: the file it names is replaced, and the link stays a link.
+  const std::string link = (dir_ / "link.naytake").string();
+  fs::create_symlink("a.naytake", link);
+  ASSERT_TRUE(take::writeTakeFile(sampleTake(), link, &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  ASSERT_TRUE(take::readTakeFile(path, &back, &error)) << error;
+  EXPECT_EQ(back, sampleTake());
+  fs::remove(link);
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                 fs::perms::others_read);
