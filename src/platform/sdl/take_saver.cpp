@@ -1,7 +1,6 @@
 #include "platform/sdl/take_saver.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <ctime>
 
@@ -15,11 +14,6 @@ namespace {
 constexpr int kCell = 2;                           // scene pixels per font cell
 constexpr int kLineChars = 48;                     // fits the 614-pixel scene
 constexpr int kTop = 170, kLineGap = 6, kPad = 8;  // between the buttons and pads
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Greedy wrap at spaces and slashes; a piece longer than a line is cut.
 std::vector<std::string> wrap(const std::string& text) {
@@ -49,19 +43,29 @@ std::vector<std::string> wrap(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> TakeSaver::noticeFor(const std::string& wav, const std::string& home) {
-  const std::size_t slash = wav.rfind('/');
-  std::string folder = wav.substr(0, slash);
-  const std::string stem = wav.substr(slash + 1, wav.size() - slash - 5);
-  if (!home.empty() && folder.rfind(home + "/", 0) == 0) folder = "~" + folder.substr(home.size());
-  return wrap(upper("saved " + stem + " .wav and .mid in " + folder));
+// The folder as it is spelled on disk (the home folder as ~), then each file's name whole on a
+// line of its own.
+std::vector<std::string> TakeSaver::noticeFor(const std::vector<std::string>& files,
+                                              const std::string& home) {
+  if (files.empty()) return {};
+  const std::size_t slash = files.front().rfind('/');
+  std::string folder = slash == std::string::npos ? "." : files.front().substr(0, slash);
+  if (!home.empty() && (folder == home || folder.rfind(home + "/", 0) == 0))
+    folder = "~" + folder.substr(home.size());
+  std::vector<std::string> lines = wrap("Saved the take in " + folder + ":");
+  for (const std::string& f : files) {
+    const std::size_t s = f.rfind('/');
+    for (std::string& l : wrap(s == std::string::npos ? f : f.substr(s + 1)))
+      lines.push_back(std::move(l));
+  }
+  return lines;
 }
 
 const std::vector<std::string>& TakeSaver::save(eng::Engine& engine) {
   framesLeft_ = kNoticeFrames;
   const std::optional<take::Take> t = take::copyTake(engine);
   if (!t) {
-    lines_ = {"NO TAKE YET"};
+    lines_ = {"No take yet"};
     return lines_;
   }
   const std::string music = take::musicFolder([](const char* name) { return std::getenv(name); });
@@ -70,12 +74,17 @@ const std::vector<std::string>& TakeSaver::save(eng::Engine& engine) {
       music.empty() ? std::nullopt
                     : take::exportTake(*t, samples_, music + "/Nay", std::time(nullptr), &error);
   if (!paths) {
-    lines_ = wrap(upper("could not save the take: " + (music.empty() ? "no home folder" : error)));
+    lines_ = wrap("Could not save the take: " + (music.empty() ? "no home folder" : error));
     return lines_;
   }
   const char* home = std::getenv("HOME");
-  lines_ = noticeFor(paths->wav, home != nullptr ? home : "");
+  lines_ = noticeFor({paths->wav, paths->midi, paths->take}, home != nullptr ? home : "");
   return lines_;
+}
+
+void TakeSaver::tell(const std::string& text) {
+  framesLeft_ = kNoticeFrames;
+  lines_ = wrap(text);
 }
 
 void TakeSaver::paint(render::Image& frame) {

@@ -1,5 +1,7 @@
-// A 5 x 7 capital-letter font for the house ads' few words (the scene's own font has digits
-// only). Text is drawn as filled cells through a callback, so it works with any painter.
+// A 5 x 7 font of the printable ASCII characters, for the house ads' few words and the save
+// notice's file names (the scene's own font has digits only). Text is drawn as filled cells
+// through a callback, so it works with any painter; a character it lacks (any other UTF-8
+// character counts as one) is drawn as a box.
 #pragma once
 
 #include <functional>
