@@ -50,7 +50,15 @@ void Mixer::render(float* out, int frames) {
   if (out == nullptr || frames <= 0) return;
   std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
   for (Voice& v : voices_) {
-    if (v.active()) mixVoice(v, out, frames);
+    if (!v.active()) continue;
+    // A voice its sound's gain has silenced (a released pad fading to nothing runs on to the
+    // end of its sample) adds nothing: it moves on as mixing it would, without the mixing.
+    const SoundGain& g = gains_[static_cast<std::size_t>(v.sound)];
+    if (g.current() == 0.0f && !g.ramping()) {
+      advanceVoice(v, frames);
+    } else {
+      mixVoice(v, out, frames);
+    }
   }
   for (Tail& t : tails_) {
     if (t.active()) mixTail(t, out, frames);

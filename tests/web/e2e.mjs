@@ -21,6 +21,7 @@ import { phoneScenario } from './e2e_phone.mjs';
 import { exportScenario } from './export_scenario.mjs';
 import { loadingChecks } from './e2e_loading.mjs';
 import { glChecks } from './e2e_gl.mjs';
+import { restChecks } from './e2e_rest.mjs';
 import { chromiumArgs, findBrowser, sceneToPage } from './browser.mjs';
 import { serve } from './static_server.mjs';
 
@@ -389,6 +390,7 @@ async function main() {
     await audioChecks({ context, base, errors, check, assets: opt.assets });
     await processorScenario(context, base, errors);
     await phoneScenario({ context, base, errors, check, waitFor, shotsDir: opt.shots });
+    await restChecks({ context, base, errors, check, waitFor });
     await installScenario(context, base, errors);
     await glChecks({ context, base, check, errors });
     await exportScenario(context, base, errors, { openPage, tapPlay, check, waitFor });

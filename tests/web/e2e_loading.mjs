@@ -9,6 +9,7 @@
 //  - so is one damaged at the source (its listed hash made to match): the decoder refuses it;
 //  - a file that is not the one listed (another build's) is named after a few tries, not
 //    tried for ever;
+//  - the title comes before the sounds; Play tapped before them waits, says so, then plays;
 //  - a new build with one sound changed downloads that sound, and no other picture or sound,
 //    and the next visit runs it; one that arrives while playing waits for the title screen.
 // Each case runs in a fresh browser context (empty caches). measureFirstVisit() is also what
@@ -249,6 +250,52 @@ async function cutVisitReloaded(browser, link, check) {
   await context.close();
 }
 
+// Play tapped while a sound is still on its way (held back by the proxy): the title is up and
+// drawn, Play says it waits, the game hears nothing of the tap meanwhile (no press cue, no Play
+// action), and once the sound is in the tap goes through and is heard, never lost to silence.
+async function playBeforeTheSounds(browser, link, check) {
+  link.proxy.shape(null);
+  link.proxy.hold(/\/sounds\/snd_d6\.ogg$/);
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    await page.goto(link.base + '?trace=1');
+    const up = await started(page);
+    const early = await page.evaluate(() => ({ frames: window.nay.frames, sounds: window.nay.sounds() }));
+    const cdp = await context.newCDPSession(page);
+    const { at, touch } = await sceneTouches(page, cdp);
+    await touch('touchStart', [{ ...at({ x: 302, y: 314 }), id: 0 }]);
+    await page.waitForTimeout(100);
+    await touch('touchEnd', []);
+    await page.waitForTimeout(600);
+    const waiting = await page.evaluate(() => {
+      const n = document.getElementById('notice');
+      const heard = window.nay.trace().filter((e) => e.ev === 'play' && /^snd_click/.test(e.snd));
+      return { shown: !n.hidden, text: n.textContent, role: n.getAttribute('role'),
+               title: window.Module._nay_title_up(), clicks: heard.length, sounds: window.nay.sounds() };
+    });
+    link.proxy.release();
+    const played = await waitFor(page, () => window.Module._nay_title_up() === 0, null, 20000);
+    await page.waitForTimeout(300);
+    const after = await page.evaluate(async () => ({
+      shown: !document.getElementById('notice').hidden,
+      clicks: window.nay.trace().filter((e) => e.ev === 'play' && /^snd_click/.test(e.snd)).map((e) => e.snd),
+      audio: await window.nay.audioReport(), state: window.nay.audio().state }));
+    check('loading: the title is drawn before every sound is in',
+      up && !early.sounds.ready && early.frames > 0, JSON.stringify(early));
+    check('loading: Play tapped before the sounds are in says so and waits, the game untouched',
+      waiting.shown && /sounds/i.test(waiting.text) && waiting.role === 'status' &&
+      waiting.title === 1 && waiting.clicks === 0 && !waiting.sounds.ready, JSON.stringify(waiting));
+    check('loading: once they are in, the waiting tap plays: its press and Play\'s click, heard',
+      played && !after.shown && after.clicks.includes('snd_click_a') && after.clicks.includes('snd_click') &&
+      after.state === 'running' && after.audio?.peak > 0.01,
+      JSON.stringify({ played, ...after, audio: after.audio && { peak: after.audio.peak } }));
+  } finally {
+    link.proxy.release();
+    await context.close();
+  }
+}
+
 // What a failure leaves on the page: the loader over everything with the reason, and the
 // sounds never ready (so no touch reaches the game, and nothing is played).
 const shownFailure = (page) => page.evaluate(() => ({
@@ -430,6 +477,7 @@ export async function loadingChecks(chromium, launch, site, check) {
   const link = await startLink(site);
   try {
     await singleDownload(browser, link, check);
+    await playBeforeTheSounds(browser, link, check);
     await cutOnce(browser, link, check);
     await hanging(browser, site, check);
     await cutVisitReloaded(browser, link, check);

@@ -36,6 +36,7 @@
     // them; a test holds the steps to land them all before the next one.
     holdSteps(on) { Module._nay_hold_steps(on ? 1 : 0); },
     audio() { return audio.describe(); },
+    audioReport() { return audio.report(); },
     cardShown() { return !byId('ad-card').hidden; },
     renderer: null,  // 'webgl' or 'software', once the game runs
     rendererWhy: null,  // and why
@@ -150,6 +151,16 @@
     push(samples) { if (this.ring) this.ring.push(samples); },
 
     workletQuiet: false,  // the worklet's mixer is quiet and has been told everything
+    reports: [],          // answers awaited from the worklet
+    // The audio thread's counts now (quanta played and mixed, its memory), or null without
+    // the worklet.
+    report() {
+      if (this.mode !== 'worklet') return Promise.resolve(null);
+      return new Promise((ok) => {
+        this.reports.push(ok);
+        this.node.port.postMessage({ report: true });
+      });
+    },
     post(records) {
       if (this.mode !== 'worklet') return;
       // A quiet mixer with nothing new needs no message (and sends no notices).
@@ -235,6 +246,7 @@
                 this.notices.push(m.notices);
                 this.stats.notices += m.notices.length >> 1;
               }
+              if (m.report) this.reports.shift()?.(m.report);
               if (m.stats) {
                 this.stats = { ...this.stats, ...m.stats, peak: Math.max(this.stats.peak, m.stats.peak) };
               }
@@ -297,7 +309,9 @@
     decoded: 0,
     ready: false,   // every sound is in the bank, where the mixer is
     readyMs: null,  // performance.now() then
-    decoders: [],   // { worker, port: the bank's end of its channel, queued: bytes not yet done }
+    decoders: [],   // { worker, queued: bytes given and not yet done, sizes, jobs }
+    made: 0,        // workers made
+    ports: [],      // the bank's ends of their channels (they outlive the workers)
     kept: new Map(),  // Ogg files for the file system, until the game has one
     pendingBank: [],  // decoded sounds for this thread's bank (the fallback), until the game runs
     bankFilled: 0,
@@ -311,12 +325,13 @@
       this.names = files.map((f) => f.path.slice('sounds/'.length, -'.ogg'.length));
       const cores = navigator.hardwareConcurrency || 2;
       const count = Math.max(1, Math.min(DECODERS_MOST, cores - 1, files.length));
+      this.made = count;
       const url = script.then((bytes) => URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' })));
       for (let i = 0; i < count; i++) {
-        const d = { worker: null, port: null, queued: 0, sizes: new Map(), jobs: [] };
+        const d = { worker: null, queued: 0, sizes: new Map(), jobs: [] };
         this.decoders.push(d);
         const channel = new MessageChannel();
-        d.port = channel.port2;
+        this.ports.push(channel.port2);
         Promise.all([url, codec]).then(([src, bytes]) => {
           const worker = new Worker(src);
           worker.onmessage = (e) => this.heard(d, e.data);
@@ -368,7 +383,10 @@
 
     heard(d, m) {
       const key = m.decoded ?? m.picture ?? m.pictureFailed;
-      if (key !== undefined) d.queued -= d.sizes.get(key) || 0;
+      if (key !== undefined) {
+        d.queued -= d.sizes.get(key) || 0;
+        d.sizes.delete(key);
+      }
       if (m.decoded !== undefined) {
         this.decoded++;
         this.sayWaiting(this.waiting);
@@ -377,16 +395,27 @@
         if (m.picture !== undefined) this.pictures.set(m.picture, m);
         this.pictureWaits.get(key)?.(m.picture !== undefined);
         this.pictureWaits.delete(key);
-      } else if (m.failed !== undefined) {
+      }
+      this.retire();
+      if (m.failed !== undefined) {
         fail('Nay could not start: ' + m.error);
       } else if (m.broken) {
         fail('Nay could not start: the sound decoder did not load (' + m.broken + ')');
       }
     },
 
+    // Every sound decoded and no picture waiting: the workers go, and their memory with them
+    // (an export decodes on this thread).
+    retire() {
+      if (this.decoded < this.files.length || this.pictureWaits.size > 0) return;
+      if (this.decoders.some((d) => d.sizes.size > 0 || !d.worker)) return;
+      for (const d of this.decoders) d.worker.terminate();
+      this.decoders = [];
+    },
+
     // Where the bank goes, once the sound's way is known.
     connect() {
-      const ports = this.decoders.map((d) => d.port);
+      const ports = this.ports;
       if (audio.mode === 'worklet') {
         try {
           audio.node.port.postMessage({ bank: this.files.length, ports }, ports);
@@ -438,7 +467,8 @@
     },
   };
   nay.sounds = () => ({ ready: sounds.ready, decoded: sounds.decoded, total: sounds.files.length,
-                        decoders: sounds.decoders.length, waiting: sounds.waiting });
+                        decoders: sounds.made, working: sounds.decoders.length,
+                        waiting: sounds.waiting });
 
   let gestured = false;  // sound may start: a gesture came
   function onGesture() {

@@ -92,6 +92,10 @@ class NayMixer extends AudioWorkletProcessor {
       this.addSound(msg.sound);
       return;
     }
+    if (msg.report) {  // the page asks how the audio thread does (tests, benchmarks)
+      this.port.postMessage({ report: this.stats() });
+      return;
+    }
     if (!msg.records) return;
     if (this.heap !== x.memory.buffer) this.views(this.frames);
     const records = msg.records;
@@ -117,10 +121,15 @@ class NayMixer extends AudioWorkletProcessor {
       answer.notices = new Uint32Array(x.memory.buffer, x.nay_mix_notice_words(), notices * 2).slice();
     }
     if (report) {
-      answer.stats = { peak: x.nay_mix_take_peak(), blocks: this.blocks, mixed: this.mixed,
-                       lost: x.nay_mix_lost_commands() };
+      answer.stats = this.stats();
     }
     this.port.postMessage(answer, answer.notices ? [answer.notices.buffer] : []);
+  }
+
+  stats() {
+    const x = this.x;
+    return { peak: x.nay_mix_take_peak(), blocks: this.blocks, mixed: this.mixed,
+             lost: x.nay_mix_lost_commands(), memory: x.memory.buffer.byteLength };
   }
 
   process(inputs, outputs) {
