@@ -94,6 +94,23 @@ function residentMiB(pid) {
   return (kb('RssAnon') + kb('RssShmem')) / 1024;
 }
 
+// Runs `fn(page, context)` on a fresh phone with the site served (and `init` run before the
+// page's scripts), then closes both.
+async function onPhone(fn, init = null) {
+  const { server, base } = await serveSite(opt.site);
+  const context = await browser.newContext(PHONE);
+  if (init) await context.addInitScript(init);
+  try {
+    const page = await context.newPage();
+    await page.goto(base);
+    await settled(page);
+    return await fn(page, context);
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
 // Taps Play; closes the house interstitial if it comes.
 async function play(page, context) {
   const cdp = await context.newCDPSession(page);
@@ -105,12 +122,7 @@ async function play(page, context) {
 
 // ---- First frame from the service worker's cache, the CPU slowed.
 async function start() {
-  const { server, base } = await serveSite(opt.site);
-  const context = await browser.newContext(PHONE);
-  try {
-    const page = await context.newPage();
-    await page.goto(base);
-    await settled(page);
+  await onPhone(async (page, context) => {
     await until(page, () => navigator.serviceWorker?.controller != null);
     const cdp = await context.newCDPSession(page);
     for (const rate of [4, 1]) {
@@ -132,10 +144,7 @@ async function start() {
       info(`start at ${rate}x: first frames ${firsts.map((v) => v.toFixed(0)).join(' ')} ms; ` +
            `every sound ready at ${sounds.map((v) => v.toFixed(0)).join(' ')} ms`);
     }
-  } finally {
-    await context.close();
-    server.close();
-  }
+  });
 }
 
 // ---- Frame loops, and the renderer's CPU when nothing is touched.
@@ -175,13 +184,7 @@ async function idleFor(page, seconds) {
 }
 
 async function idle() {
-  const { server, base } = await serveSite(opt.site);
-  const context = await browser.newContext(PHONE);
-  await context.addInitScript(COUNT_LOOPS);
-  try {
-    const page = await context.newPage();
-    await page.goto(base);
-    await settled(page);
+  await onPhone(async (page, context) => {
     await sleep(2000);
     const drawn = await page.evaluate(() => window.nay.renderer);
     await loopsNow(page);
@@ -202,20 +205,12 @@ async function idle() {
       (r.quanta === null ? '' : `, audio quanta ${r.quanta.toFixed(0)}/s of which mixed ${r.mixed.toFixed(1)}/s`);
     info(`idle, drawn with ${drawn}, ${opt.idleSeconds} s each: title ${line(title)}; playing ${line(playing)}; ` +
          `loops per frame: title ${loopsTitle}, playing ${loopsPlaying}`);
-  } finally {
-    await context.close();
-    server.close();
-  }
+  }, COUNT_LOOPS);
 }
 
 // ---- The page's memory after a minute of playing.
 async function memory() {
-  const { server, base } = await serveSite(opt.site);
-  const context = await browser.newContext(PHONE);
-  try {
-    const page = await context.newPage();
-    await page.goto(base);
-    await settled(page);
+  await onPhone(async (page, context) => {
     const t = await play(page, context);
     const end = Date.now() + opt.playSeconds * 1000;
     let i = 0, recorded = false;
@@ -256,10 +251,7 @@ async function memory() {
          `${(heaps.main / 2 ** 20).toFixed(1)} MiB, the audio worklet's ${(heaps.worklet / 2 ** 20).toFixed(1)} MiB; ` +
          `${collected.toFixed(1)} MiB once the main thread's garbage is collected; ` +
          `renderer processes ${sizes.map((s) => s.mib.toFixed(1)).join(', ')} MiB`);
-  } finally {
-    await context.close();
-    server.close();
-  }
+  });
 }
 
 // ---- An update in which only app.wasm changed.

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "render/draw_picture.h"
+
 namespace render {
 namespace {
 
@@ -98,21 +100,10 @@ PixelRect box(double x0, double y0, double x1, double y1) {
 PixelRect pictureBounds(const eng::DrawCmd& cmd, const eng::PictureInfo& info) {
   if (info.width <= 0 || info.height <= 0 || cmd.xscale == 0 || cmd.yscale == 0) return {};
   const double rad = cmd.angle * std::numbers::pi / 180.0;
-  const double cs = std::cos(rad), sn = std::sin(rad);
-  double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
-  for (const double u : {0.0, static_cast<double>(info.width)}) {
-    for (const double v : {0.0, static_cast<double>(info.height)}) {
-      const double ex = (u - info.originX) * cmd.xscale;
-      const double ey = (v - info.originY) * cmd.yscale;
-      const double x = cmd.x + ex * cs + ey * sn;
-      const double y = cmd.y - ex * sn + ey * cs;
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
-  }
-  return box(minX, minY, maxX, maxY);
+  const Placement place{cmd.x,      cmd.y,      info.originX, info.originY,
+                        cmd.xscale, cmd.yscale, cmd.angle};
+  const Extent e = placedExtent(info.width, info.height, place, std::cos(rad), std::sin(rad));
+  return box(e.minX, e.minY, e.maxX, e.maxY);
 }
 
 PixelRect textBounds(const eng::DrawCmd& cmd, const eng::PictureInfo& font) {

@@ -131,21 +131,10 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
 template <bool kBilinear, bool kPlain>
 void drawRotated(const Sprite& sp, const Placement& pl, double cs, double sn, const Factors& f,
                  Image& fb, const PixelRect& box) {
-  double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
-  for (const double u : {0.0, static_cast<double>(sp.width)}) {
-    for (const double v : {0.0, static_cast<double>(sp.height)}) {
-      const double ex = (u - pl.originX) * pl.xscale;
-      const double ey = (v - pl.originY) * pl.yscale;
-      const double X = pl.x + ex * cs + ey * sn;
-      const double Y = pl.y - ex * sn + ey * cs;
-      minX = std::min(minX, X);
-      maxX = std::max(maxX, X);
-      minY = std::min(minY, Y);
-      maxY = std::max(maxY, Y);
-    }
-  }
+  const Extent e = placedExtent(sp.width, sp.height, pl, cs, sn);
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  if (!span(minX, maxX, 0, fb.width, &x0, &x1) || !span(minY, maxY, box.y0, box.y1, &y0, &y1)) {
+  if (!span(e.minX, e.maxX, 0, fb.width, &x0, &x1) ||
+      !span(e.minY, e.maxY, box.y0, box.y1, &y0, &y1)) {
     return;
   }
   const int from = std::max(x0, box.x0);
@@ -202,6 +191,23 @@ bool finite(const Placement& p) {
 }
 
 }  // namespace
+
+Extent placedExtent(double width, double height, const Placement& pl, double cs, double sn) {
+  Extent e{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (const double u : {0.0, width}) {
+    for (const double v : {0.0, height}) {
+      const double ex = (u - pl.originX) * pl.xscale;
+      const double ey = (v - pl.originY) * pl.yscale;
+      const double x = pl.x + ex * cs + ey * sn;
+      const double y = pl.y - ex * sn + ey * cs;
+      e.minX = std::min(e.minX, x);
+      e.maxX = std::max(e.maxX, x);
+      e.minY = std::min(e.minY, y);
+      e.maxY = std::max(e.maxY, y);
+    }
+  }
+  return e;
+}
 
 void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint, Image& fb,
                 const PixelRect* clip) {

@@ -26,6 +26,13 @@ struct Placement {
   double angle = 0;  // degrees, counter-clockwise as seen on screen
 };
 
+// The box around a `width` x `height` frame's corners once placed, turned by the angle whose
+// cosine and sine are `cs` and `sn`, in framebuffer coordinates.
+struct Extent {
+  double minX, minY, maxX, maxY;
+};
+Extent placedExtent(double width, double height, const Placement& place, double cs, double sn);
+
 struct Paint {
   std::uint32_t opacity = 255;  // 0..255, multiplied into the picture's alpha
   eng::Rgb tint;                // multiplies the colour; white leaves it as it is

@@ -76,7 +76,7 @@ EM_JS(int, jsDecodedSize, (const char* path, int* size), {
 EM_JS(void, jsDecodedPixels, (const char* path, std::uint8_t* out), {
   HEAPU8.set(nayHost.sounds.pictures.get(UTF8ToString(path).replace("/assets/", "")).rgba, out);
 });
-EM_JS(void, jsForgetDecoded, (), { nayHost.sounds.pictures.clear(); });
+EM_JS(void, jsForgetDecoded, (), { nayHost.sounds.forgetPictures(); });
 // clang-format on
 
 }  // namespace

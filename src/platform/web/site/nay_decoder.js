@@ -78,6 +78,8 @@ async function picture({ picture: path, bytes }) {
 
 onmessage = (e) => {
   const m = e.data;
+  // A decoded picture's pixels, handed back once read: let go with this worker.
+  if (m instanceof ArrayBuffer) return;
   if (m.codec) {
     bank = m.bank;
     ready = WebAssembly.compile(m.codec).then(async (module) => {

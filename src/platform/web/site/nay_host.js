@@ -365,7 +365,16 @@
       });
     },
     pictureWaits: new Map(),
-    pictures: new Map(),  // path: { width, height, rgba }, until the game has read them
+    pictures: new Map(),  // path: { width, height, rgba, from }, until the game has read them
+    // The game has read the pictures: each buffer goes back to its worker, which frees it when
+    // it goes (left to this thread's collector, megabytes of them would stay a long while).
+    forgetPictures() {
+      for (const p of this.pictures.values()) {
+        try { p.from.worker.postMessage(p.rgba.buffer, [p.rgba.buffer]); } catch { /* kept */ }
+      }
+      this.pictures.clear();
+      this.retire();
+    },
 
     keep(path, bytes) {
       if (window.Module?.FS && this.kept === null) {
@@ -392,7 +401,7 @@
         this.sayWaiting(this.waiting);
       } else if (m.picture !== undefined || m.pictureFailed !== undefined) {
         // A picture the decoder refused is read by the game itself, which says why.
-        if (m.picture !== undefined) this.pictures.set(m.picture, m);
+        if (m.picture !== undefined) this.pictures.set(m.picture, { ...m, from: d });
         this.pictureWaits.get(key)?.(m.picture !== undefined);
         this.pictureWaits.delete(key);
       }
@@ -407,7 +416,9 @@
     // Every sound decoded and no picture waiting: the workers go, and their memory with them
     // (an export decodes on this thread).
     retire() {
-      if (this.decoded < this.files.length || this.pictureWaits.size > 0) return;
+      if (this.decoded < this.files.length || this.pictureWaits.size > 0 || this.pictures.size > 0) {
+        return;
+      }
       if (this.decoders.some((d) => d.sizes.size > 0 || !d.worker)) return;
       for (const d of this.decoders) d.worker.terminate();
       this.decoders = [];
@@ -427,26 +438,28 @@
           }
         }
       } else if (audio.mode === 'processor') {
-        for (const port of ports) port.onmessage = (e) => this.toThisBank(e.data);
+        for (const port of ports) port.onmessage = (e) => this.toThisBank(e.data, port);
       } else {
         this.bankReady();  // no sound at all: nothing to wait for
       }
     },
     // The fallback's bank is this thread's, in the game's memory (nay_bank_sample).
-    toThisBank(m) {
+    toThisBank(m, back) {
       if (typeof Module._nay_bank_sample !== 'function' || nay.firstFrameMs === null) {
-        this.pendingBank.push(m);
+        this.pendingBank.push([m, back]);
         return;
       }
       const at = Module._nay_bank_sample(m.index, m.channels, m.frames);
+      if (at) Module.HEAP16.set(m.pcm, at >> 1);
+      // Back to the worker, which frees it when it goes (as the worklet does: see there).
+      try { back.postMessage(m.pcm.buffer, [m.pcm.buffer]); } catch { /* kept */ }
       if (!at) return;
-      Module.HEAP16.set(m.pcm, at >> 1);
       if (++this.bankFilled === this.files.length) this.bankReady();
     },
     gameRuns() {
       const pending = this.pendingBank;
       this.pendingBank = [];
-      for (const m of pending) this.toThisBank(m);
+      for (const [m, back] of pending) this.toThisBank(m, back);
     },
     bankReady() {
       if (this.ready) return;

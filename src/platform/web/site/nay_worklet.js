@@ -51,14 +51,18 @@ class NayMixer extends AudioWorkletProcessor {
     this.arrived = new Set();
   }
 
-  // A decoded sound from a worker: { index, channels, frames, pcm }, copied into the bank
-  // (the message's buffer is then let go: the bank holds the one copy).
-  addSound(m) {
+  // A decoded sound from a worker: { index, channels, frames, pcm }, copied into the bank.
+  // Its buffer then goes back where it came from (`back`: the worker's port, which keeps it
+  // until the worker goes, and frees it then): left to this thread's collector, which runs
+  // seldom here, tens of MB of them would stay.
+  addSound(m, back) {
     const x = this.x;
-    if (this.ready || this.arrived.has(m.index)) return;
+    const giveBack = () => { try { back?.postMessage(m.pcm.buffer, [m.pcm.buffer]); } catch { /* kept */ } };
+    if (this.ready || this.arrived.has(m.index)) { giveBack(); return; }
     const at = x.nay_mix_sample(m.index, m.channels, m.frames);
-    if (!at) return;
+    if (!at) { giveBack(); return; }
     new Int16Array(x.memory.buffer, at, m.channels * m.frames).set(m.pcm);
+    giveBack();
     this.arrived.add(m.index);
     if (this.arrived.size === this.sounds) {
       x.nay_mix_start(64);
@@ -85,7 +89,7 @@ class NayMixer extends AudioWorkletProcessor {
       // How many sounds the bank holds, and the ports the decoders send them over.
       this.sounds = msg.bank;
       x.nay_mix_bank(msg.bank);
-      for (const port of msg.ports || []) port.onmessage = (e) => this.addSound(e.data);
+      for (const port of msg.ports || []) port.onmessage = (e) => this.addSound(e.data, port);
       return;
     }
     if (msg.sound) {  // a sound relayed by the page, where its ports cannot come here
