@@ -63,10 +63,26 @@ function crc32(bytes) {
 }
 
 export async function takesScenario(context, base, errors, t) {
-  // Without whatever take an earlier visit kept: this one records its own.
   const app = await t.openPage(context, base, '?trace=1&fresh=1', errors);
   if (!app.page) return;
   const page = app.page;
+  // The page started again (reloaded, or at `url`), up to its twentieth frame.
+  const restart = async (url = null) => {
+    await (url ? page.goto(url) : page.reload());
+    await t.waitFor(page, () => window.nay?.firstFrameMs != null, null, 'the first frame', 30000);
+    await app.frames(20);
+  };
+  // Without whatever take an earlier visit kept: this one records its own.
+  await page.evaluate(() => new Promise((ok) => {
+    const req = indexedDB.open('nay', 1);
+    req.onupgradeneeded = () => req.result.createObjectStore('takes');
+    req.onsuccess = () => {
+      const tx = req.result.transaction('takes', 'readwrite');
+      tx.objectStore('takes').delete('take');
+      tx.oncomplete = () => { req.result.close(); ok(); };
+    };
+  }));
+  await restart(base + '?trace=1');
   const tap = async (a, p, frames = 3) => {
     await a.touch('touchStart', [{ ...a.toPage(p), id: 0 }]);
     await a.frames(frames);
@@ -139,16 +155,14 @@ export async function takesScenario(context, base, errors, t) {
     `${recorded?.length} events`);
   const link = await page.evaluate(() => window.nay.takeLink());
 
-  // ---- Again (without ?fresh=1): the take is back after the title's Play, and replays the same.
-  await page.goto(base + '?trace=1');
-  await t.waitFor(page, () => window.nay?.firstFrameMs != null, null, 'the first frame', 30000);
-  await app.frames(20);
+  // ---- Reloaded: the take is back after the title's Play, and replays the same.
+  await restart();
   const before = (await app.trace()).length;
   if (!(await t.tapPlay(app, 'takes after a reload'))) return;
   const back = await created(app, 'O_end_record_dot', before);
-  t.check('takes: at the next start the take is back on the strip',
+  t.check('takes: after a reload the take is back on the strip',
     back && JSON.stringify(await heldFile(page)) === JSON.stringify(held));
-  sameReplay('takes: at the next start Play gives the same replay events at the same frames',
+  sameReplay('takes: after a reload Play gives the same replay events at the same frames',
     await replay(app), recorded);
 
   // ---- The link.
@@ -239,9 +253,7 @@ export async function takesScenario(context, base, errors, t) {
       window.nay.takeNotices.at(-1) === 'the link to the take is copied'));
 
   // ---- ?fresh=1 starts without the stored take, and leaves it stored.
-  await page.goto(base + '?trace=1&fresh=1');
-  await t.waitFor(page, () => window.nay?.firstFrameMs != null, null, 'the first frame', 30000);
-  await app.frames(20);
+  await restart(base + '?trace=1&fresh=1');
   if (!(await t.tapPlay(app, 'takes with ?fresh=1'))) return;
   await app.frames(10);
   t.check('takes: ?fresh=1 starts without the stored take and keeps it stored',
@@ -249,9 +261,7 @@ export async function takesScenario(context, base, errors, t) {
       (await stored(page)) !== null);
 
   // ---- Yes to the erase question removes the stored take.
-  await page.goto(base + '?trace=1');
-  await t.waitFor(page, () => window.nay?.firstFrameMs != null, null, 'the first frame', 30000);
-  await app.frames(20);
+  await restart(base + '?trace=1');
   if (!(await t.tapPlay(app, 'takes, then erased'))) return;
   await created(app, 'O_end_record_dot');
   await press(app, RECORD);
@@ -272,9 +282,8 @@ export async function takesScenario(context, base, errors, t) {
   }));
   const said = [];
   for (let i = 0; i < 2; i++) {
-    await page.reload();
-    await t.waitFor(page, () => window.nay?.firstFrameMs != null, null, 'the first frame', 30000);
-    await app.frames(30);
+    await restart();
+    await app.frames(10);
     said.push(await page.evaluate(() => window.nay.takeNotices.slice()));
   }
   const keys = await stored(page, true);

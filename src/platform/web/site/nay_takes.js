@@ -9,7 +9,7 @@
 
 (function () {
   const MAX_FILE = 16 * 1024 * 1024;  // kTakeFileMaxBytes: no take comes near it
-  // Characters of a link's fragment: an hour of dense playing takes some 140,000.
+  // Characters of a link's fragment: an hour of dense playing takes some 130,000.
   const MAX_FRAGMENT = 512 * 1024;
   const PREFIX = '#take=';
 
@@ -155,9 +155,15 @@
   const warn = (what) => (e) => console.warn(`nay: ${what}:`, e);
 
   // ---- The game's side (take_api.cpp).
+  // The game has started once main has run (postRun), or at the latest once its first frame
+  // is on the canvas, whichever the page's start-up shows first.
   let started;
   const gameStarted = new Promise((ok) => { started = ok; });
   if (window.Module) (window.Module.postRun ||= []).push(() => started());
+  const watch = setInterval(() => {
+    if (nay.firstFrameMs != null && typeof Module._nay_load_take === 'function') started();
+  }, 100);
+  gameStarted.then(() => clearInterval(watch));
 
   // The link stays in the address until the player makes a take of their own or erases the
   // link's; a reload until then opens the link's take again.
