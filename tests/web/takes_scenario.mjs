@@ -177,6 +177,34 @@ export async function takesScenario(context, base, errors, t) {
     await browser.close();
   }
 
+  // ---- Every cut and every changed character of a link: refused with what is wrong, or (a
+  // change the encoding cannot see) read as a whole take; and nothing stored changes.
+  const storedBefore = await stored(page);
+  const damaged = await page.evaluate(async (url) => {
+    const at = url.indexOf('#take=') + 7;
+    const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
+    const links = [];
+    for (let n = at - 1; n < url.length; n++) links.push(url.slice(0, n));
+    for (let i = at; i < url.length; i++) {
+      for (const c of alphabet) if (c !== url[i]) links.push(url.slice(0, i) + c + url.slice(i + 1));
+    }
+    const out = { tried: links.length, opened: 0, unclear: [] };
+    for (const link of links) {
+      try {
+        await window.nay.openTakeLink(link);
+        out.opened++;
+      } catch (e) {
+        if (!/^the take in this link: \S/.test(e.message)) out.unclear.push(e.message);
+      }
+    }
+    return out;
+  }, link);
+  t.check('takes: every cut and every changed character of a link is refused with what is wrong',
+    damaged.tried > 1000 && damaged.unclear.length === 0 && damaged.opened < damaged.tried / 20 &&
+      JSON.stringify(await stored(page)) === JSON.stringify(storedBefore),
+    `${damaged.tried} links, ${damaged.opened} read whole${damaged.unclear.length ?
+      `; unclear: ${damaged.unclear[0]}` : ''}`);
+
   // ---- A take file put back: loadTake, the Open take control, a dropped file.
   const file = Uint8Array.from(held);
   const loaded = await page.evaluate(async (bytes) => {

@@ -247,20 +247,30 @@
     warn('the kept take could not be read')(e);
     return null;
   });
+  // The take of a link's fragment put back; throws an Error saying what is wrong.
+  async function fromLink(fragment, from) {
+    const file = await linkCodec.decode(fragment);
+    await gameStarted;
+    const r = load(file, LINK_NAME, from);
+    if (r.code === -2) throw new Error(r.why);
+    if (r.code < 0) throw new Error(`${LINK_NAME} could not be opened: ${r.why}`);
+  }
   async function openLink(from) {
-    let file;
     try {
-      file = await linkCodec.decode(location.hash);
+      await fromLink(location.hash, from);
+      return true;
     } catch (e) {
       say(e.message);
       return false;
     }
-    await gameStarted;
-    const r = load(file, LINK_NAME, from);
-    if (r.code === -2) say(r.why);
-    else if (r.code < 0) say(`the take in this link could not be opened: ${r.why}`);
-    return r.code >= 0;
   }
+  // window.nay.openTakeLink(link): the take of a take link put back, as opening it would, but
+  // without a new start: a promise of true, or rejected with what is wrong with the link.
+  nay.openTakeLink = async (link) => {
+    const at = String(link).indexOf('#');
+    await fromLink(at >= 0 ? String(link).slice(at) : '', FROM.opened);
+    return true;
+  };
   (async () => {
     if (location.hash.startsWith(PREFIX) && await openLink(FROM.shared)) return;
     const file = await kept;
