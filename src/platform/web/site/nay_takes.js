@@ -178,7 +178,8 @@
     outgoing: null,  // the file nay_take_file wrote
     keep(file) {
       forgetLink();
-      store.put('take', file).catch(warn('the take could not be kept'));
+      // Said on the page: the take is still held, and Save take can still write it out.
+      store.put('take', file).catch((e) => say(`the take could not be kept in this browser (${e && e.name || e})`));
     },
     erased(wasKept) {
       forgetLink();
