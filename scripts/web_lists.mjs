@@ -21,7 +21,7 @@ const repo = resolve(here, '..');
 // The page's own files, which the browser fetches (and the worker keeps).
 export const PAGE_FILES = ['index.html', 'nay_host.js', 'nay_loader.js', 'nay_ring.js',
   'nay_worklet.js', 'nay_mixer.wasm', 'nay_phone.js', 'phone.css',
-  'nay_export.js', 'manifest.webmanifest', 'icon-256.png', 'icon-192.png', 'icon-512.png',
+  'nay_export.js', 'nay_takes.js', 'manifest.webmanifest', 'icon-256.png', 'icon-192.png', 'icon-512.png',
   'icon-maskable-512.png'];
 // What the page's loader fetches itself, besides the pictures and sounds: the game, and the
 // sound decoder's worker and module.
