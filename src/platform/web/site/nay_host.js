@@ -8,6 +8,7 @@
   const byId = (id) => document.getElementById(id);
   const canvas = byId('canvas');
   const loader = byId('loader');
+  const bar = byId('bar');
   const barFill = byId('bar-fill');
   const statusLine = byId('status');
 
@@ -516,17 +517,24 @@
     const m = /\((\d+)\/(\d+)\)/.exec(text || '');
     if (m && Number(m[2]) > 0) {
       const share = Number(m[1]) / Number(m[2]);
-      barFill.style.width = (100 * share).toFixed(1) + '%';
+      barFill.style.transform = `scaleX(${share.toFixed(3)})`;
       statusLine.textContent = 'Loading ' + Math.round(100 * share) + '%';
     } else if (text) {
       statusLine.textContent = text.replace(/\.\.\.$/, '\u2026');
     }
   }
 
+  // The loader's bar and line, at most ten times a second (each change is a layout of the
+  // page while the game is being started); the bar moves by a transform, which needs none.
+  let shownAt = -Infinity, lastText = '';
   function showLoading(text, share) {
     if (nay.failed) return;  // the reason stays on the loader
-    barFill.style.width = (100 * share).toFixed(1) + '%';
-    statusLine.textContent = text;
+    const now = performance.now();
+    if (now - shownAt < 100 && share < 1 && !text.startsWith('Connection')) return;
+    shownAt = now;
+    barFill.style.transform = `scaleX(${Math.min(1, share).toFixed(3)})`;
+    bar.setAttribute('aria-valuenow', String(Math.round(100 * share)));
+    if (text !== lastText) statusLine.textContent = lastText = text;
   }
 
   // The game's script and wasm start as soon as they are in hand, while the pictures and
