@@ -60,7 +60,8 @@ export function makeLists(site, soundsFile = join(repo, 'src/assets/sounds.inc')
     ...pictures('pictures').map((path) => ({ path, kind: 'pictures', density: 1 })),
     ...pictures('pictures@2x').map((path) => ({ path, kind: 'pictures', density: 2 })),
     ...pictures('pictures@3x').map((path) => ({ path, kind: 'pictures', density: 3 })),
-    ...listed.map((f) => ({ path: `sounds/${f}`, kind: 'sounds' })),
+    // Each sound with its place in the game's bank.
+    ...listed.map((f, index) => ({ path: `sounds/${f}`, kind: 'sounds', index })),
   ];
   const hashes = {};
   for (const f of [...PAGE_FILES, ...loaded.map((l) => l.path)]) {
@@ -72,13 +73,13 @@ export function makeLists(site, soundsFile = join(repo, 'src/assets/sounds.inc')
     .slice(0, 16);
 
   const lines = loaded.map((l) => `  { path: '${l.path}', kind: '${l.kind}'` +
-    (l.density ? `, density: ${l.density}` : '') +
+    (l.density ? `, density: ${l.density}` : '') + (l.index !== undefined ? `, index: ${l.index}` : '') +
     `, size: ${statSync(join(site, l.path)).size}, sha256: '${hashes[l.path]}' },`);
   writeFileSync(join(site, 'nay_files.js'), [
-    '// Made by scripts/web: this build\'s name and the files its loader fetches (the sounds in',
-    '// the order of the game\'s bank).',
+    '// Made by scripts/web: this build\'s name and the files its loader fetches (each sound with',
+    '// its place in the game\'s bank of `bank` sounds).',
     '// stallMs: how long a download may go without a byte before it is dropped and resumed.',
-    `self.NAY_BUILD = { id: '${build}', stallMs: 20000, files: [`,
+    `self.NAY_BUILD = { id: '${build}', stallMs: 20000, bank: ${names.length}, files: [`,
     ...lines,
     '] };', ''].join('\n'));
   hashes['nay_files.js'] = sha256(readFileSync(join(site, 'nay_files.js')));

@@ -53,7 +53,7 @@ EM_JS(int, jsAudioInWorklet, (), { return nayHost.audio.mode === 'worklet' ? 1 :
 EM_JS(int, jsAudioRunning, (), { return nayHost.audio.running() ? 1 : 0; });
 EM_JS(int, jsSoundsReady, (), { return nayHost.sounds.ready ? 1 : 0; });
 EM_JS(void, jsSayWaiting, (int waiting), { nayHost.sounds.sayWaiting(waiting !== 0); });
-EM_JS(int, jsSoundFileCount, (), { return nayHost.sounds.files.length; });
+EM_JS(int, jsSoundBankSize, (), { return nayHost.sounds.bank; });
 // The name of sound file `index` copied to `out` (at most `size` bytes with its end).
 EM_JS(void, jsSoundFileName, (int index, char* out, int size), {
   stringToUTF8(nayHost.sounds.names[index] || "", out, size);
@@ -164,8 +164,8 @@ bool soundsReady() {
 void sayWaitingForSounds(bool waiting) {
   jsSayWaiting(waiting ? 1 : 0);
 }
-int soundFileCount() {
-  return jsSoundFileCount();
+int soundBankSize() {
+  return jsSoundBankSize();
 }
 std::string soundFileName(int index) {
   char name[128] = {};

@@ -56,9 +56,9 @@ bool audioRunning();
 bool soundsReady();
 // Says on the page (or stops saying) that a touch waits for the sounds to be ready.
 void sayWaitingForSounds(bool waiting);
-// The sound files the page fetches, in the bank's order: how many, and the name of each
-// ("snd_a1" for sounds/snd_a1.ogg).
-int soundFileCount();
+// The sounds of the site's bank (its build's list), and the name of the file that fills the
+// bank's place `index` ("snd_a1" for sounds/snd_a1.ogg; "" where no file does).
+int soundBankSize();
 std::string soundFileName(int index);
 // Posts `records` packed records (core/command_wire.h) to the worklet.
 void audioPost(const std::uint32_t* records, int count);

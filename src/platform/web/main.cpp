@@ -121,16 +121,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   Page& p = page();
-  // The page's sounds must be the game's, in its order: the bank is filled by index.
+  // The page's sounds must be the game's: each file fills its place in the bank by index.
   const std::vector<std::string> names = game::soundNameList();
-  bool same = web::host::soundFileCount() == static_cast<int>(names.size());
-  for (int i = 0; same && i < static_cast<int>(names.size()); ++i) {
-    same = web::host::soundFileName(i) == names[static_cast<std::size_t>(i)];
+  std::string wrong;
+  if (web::host::soundBankSize() != static_cast<int>(names.size())) wrong = "the bank's size";
+  for (int i = 0; wrong.empty() && i < static_cast<int>(names.size()); ++i) {
+    const std::string& name = names[static_cast<std::size_t>(i)];
+    const std::string file = web::host::soundFileName(i);
+    if (file.empty()) wrong = "no file for " + name;
+    if (!file.empty() && file != name) wrong = file + " in the place of " + name;
   }
-  if (!same) {
-    web::host::fail(
-        "nay: the site's sound files are not the game's sounds (a build's lists are "
-        "out of step: build the site again)");
+  if (!wrong.empty()) {
+    web::host::fail("nay: the site's sound files are not the game's sounds (" + wrong +
+                    "; a build's lists are out of step: build the site again)");
     return 1;
   }
   p.samples.resize(static_cast<int>(names.size()));

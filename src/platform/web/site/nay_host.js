@@ -305,8 +305,9 @@
   // until every sound is in, so that Play and the pads never answer with silence.
   const DECODERS_MOST = 4;
   const sounds = {
-    files: [],      // the sound files in the bank's order (nay_files.js lists them so)
-    names: [],      // and their names, as the game calls them
+    files: [],      // the sound files, each with its place in the bank (nay_files.js)
+    bank: 0,        // the sounds the bank holds
+    names: [],      // by place in the bank, the names of the sounds that files fill
     decoded: 0,
     ready: false,   // every sound is in the bank, where the mixer is
     readyMs: null,  // performance.now() then
@@ -321,9 +322,12 @@
 
     // `script` and `codec`: promises of nay_decoder.js and nay_decode.wasm, from the loader
     // (so that they are checked and kept like the game, and fetched once for all workers).
-    setUp(files, script, codec) {
+    setUp(files, bank, script, codec) {
       this.files = files;
-      this.names = files.map((f) => f.path.slice('sounds/'.length, -'.ogg'.length));
+      this.bank = bank;
+      // The game's name of each place in the bank that a file fills.
+      this.names = [];
+      for (const f of files) this.names[f.index] = f.path.slice('sounds/'.length, -'.ogg'.length);
       const cores = navigator.hardwareConcurrency || 2;
       const count = Math.max(1, Math.min(DECODERS_MOST, cores - 1, files.length));
       this.made = count;
@@ -354,9 +358,9 @@
       if (d.worker) d.worker.postMessage(job); else d.jobs.push(job);
     },
     // A sound file arrived: decoded, and kept for exports.
-    decode(index, bytes) {
-      this.give({ index, path: this.files[index].path, bytes }, bytes.length, index);
-      this.keep(this.files[index].path, bytes);
+    decode(file, bytes) {
+      this.give({ index: file.index, path: file.path, bytes }, bytes.length, file.index);
+      this.keep(file.path, bytes);
     },
     // A picture file arrived: a promise of its decoding, done (true) or left to the game (false).
     decodePicture(path, bytes) {
@@ -430,10 +434,10 @@
       const ports = this.ports;
       if (audio.mode === 'worklet') {
         try {
-          audio.node.port.postMessage({ bank: this.files.length, ports }, ports);
+          audio.node.port.postMessage({ bank: this.bank, expect: this.files.length, ports }, ports);
         } catch {
           // An engine that cannot hand ports to the audio thread: the sounds go through here.
-          audio.node.port.postMessage({ bank: this.files.length });
+          audio.node.port.postMessage({ bank: this.bank, expect: this.files.length });
           for (const port of ports) {
             port.onmessage = (e) => audio.node.port.postMessage({ sound: e.data }, [e.data.pcm.buffer]);
           }
@@ -655,8 +659,8 @@
   Promise.all([loading.file('app.js'), loading.file('app.wasm')])
     .then(([script, wasm]) => startGame(script, wasm, pictures), () => {});
   const soundFiles = build.files.filter((f) => f.kind === 'sounds');
-  sounds.setUp(soundFiles, loading.file('nay_decoder.js'), loading.file('nay_decode.wasm'));
-  soundFiles.forEach((f, i) => loading.file(f.path).then((bytes) => sounds.decode(i, bytes), () => {}));
+  sounds.setUp(soundFiles, build.bank, loading.file('nay_decoder.js'), loading.file('nay_decode.wasm'));
+  for (const f of soundFiles) loading.file(f.path).then((bytes) => sounds.decode(f, bytes), () => {});
   audioPrepared.then(() => { mark('audio'); sounds.connect(); });
   loading.all.then((all) => {
     nay.loadedMs = performance.now();

@@ -86,8 +86,9 @@ class NayMixer extends AudioWorkletProcessor {
   take(msg) {
     const x = this.x;
     if (msg.bank) {
-      // How many sounds the bank holds, and the ports the decoders send them over.
-      this.sounds = msg.bank;
+      // How many sounds the bank holds, how many of them come decoded (each to its place in the
+      // bank), and the ports the decoders send them over.
+      this.sounds = msg.expect ?? msg.bank;
       x.nay_mix_bank(msg.bank);
       for (const port of msg.ports || []) port.onmessage = (e) => this.addSound(e.data, port);
       return;
