@@ -280,7 +280,10 @@ async function playBeforeTheSounds(browser, link, check) {
     const after = await page.evaluate(async () => ({
       shown: !document.getElementById('notice').hidden,
       clicks: window.nay.trace().filter((e) => e.ev === 'play' && /^snd_click/.test(e.snd)).map((e) => e.snd),
-      audio: await window.nay.audioReport(), state: window.nay.audio().state }));
+      // The loudest output since the start: what the worklet has told the page, and what it
+      // has not yet.
+      peak: Math.max((await window.nay.audioReport())?.peak ?? 0, window.nay.audio().peak),
+      state: window.nay.audio().state }));
     check('loading: the title is drawn before every sound is in',
       up && !early.sounds.ready && early.frames > 0, JSON.stringify(early));
     check('loading: Play tapped before the sounds are in says so and waits, the game untouched',
@@ -288,8 +291,7 @@ async function playBeforeTheSounds(browser, link, check) {
       waiting.title === 1 && waiting.clicks === 0 && !waiting.sounds.ready, JSON.stringify(waiting));
     check('loading: once they are in, the waiting tap plays: its press and Play\'s click, heard',
       played && !after.shown && after.clicks.includes('snd_click_a') && after.clicks.includes('snd_click') &&
-      after.state === 'running' && after.audio?.peak > 0.01,
-      JSON.stringify({ played, ...after, audio: after.audio && { peak: after.audio.peak } }));
+      after.state === 'running' && after.peak > 0.01, JSON.stringify({ played, ...after }));
   } finally {
     link.proxy.release();
     await context.close();

@@ -121,7 +121,10 @@
   // made as the page loads, before any gesture, and resumed on the first one.
   const RING_FRAMES = 16384;      // as kRingFrames in web_app.cpp
   const PROCESSOR_FRAMES = 1024;  // the fallback's buffer
-  const RESUME_GRACE_MS = 1000;   // a resume asked for counts as running for this long
+  // A resume asked for counts as running for this long: what the game sends meanwhile waits in
+  // the mixer for the device rather than being moved past unheard (Firefox may take two seconds
+  // to open its sound device; the tap that asked, Play, must still be heard).
+  const RESUME_GRACE_MS = 4000;
   const WORKLET_HELLO_MS = 1500;  // the longest wait for the worklet's mixer to say it runs
   const audio = {
     ctx: null,

@@ -116,10 +116,11 @@ class NayMixer extends AudioWorkletProcessor {
       x.nay_mix_post(n);
     }
     const notices = x.nay_mix_notices();
-    const report = ++this.batches % STATS_EVERY === 0;
-    // The page sends nothing while the mixer is quiet and it has nothing new for it.
+    // The page sends nothing while the mixer is quiet and it has nothing new for it: going
+    // quiet is said with the figures so far, so that the page has the last of them.
     const quiet = this.quiet && total === 0;
-    if (notices === 0 && !report && quiet === this.saidQuiet) return;
+    const report = ++this.batches % STATS_EVERY === 0 || quiet !== this.saidQuiet;
+    if (notices === 0 && !report) return;
     this.saidQuiet = quiet;
     const answer = { quiet };
     if (notices > 0) {
