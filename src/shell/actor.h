@@ -17,12 +17,20 @@ struct Context {
   Globals globals;
 };
 
-inline Context& context(eng::Engine& e) { return *static_cast<Context*>(e.user()); }
-inline Globals& globals(eng::Engine& e) { return context(e).globals; }
+inline Context& context(eng::Engine& e) {
+  return *static_cast<Context*>(e.user());
+}
+inline Globals& globals(eng::Engine& e) {
+  return context(e).globals;
+}
 
 // Scene access by object type, for handlers and for free functions that act on the scene.
-inline bool exists(eng::Engine& e, Obj o) { return e.scene().exists(assets::id(o)); }
-inline eng::Instance* first(eng::Engine& e, Obj o) { return e.scene().first(assets::id(o)); }
+inline bool exists(eng::Engine& e, Obj o) {
+  return e.scene().exists(assets::id(o));
+}
+inline eng::Instance* first(eng::Engine& e, Obj o) {
+  return e.scene().first(assets::id(o));
+}
 template <class T>
 T* firstAs(eng::Engine& e, Obj o) {
   return static_cast<T*>(e.scene().first(assets::id(o)));
@@ -30,18 +38,27 @@ T* firstAs(eng::Engine& e, Obj o) {
 inline eng::Instance* create(eng::Engine& e, Obj o, double x, double y) {
   return e.scene().create(assets::id(o), x, y);
 }
-inline void destroyAll(eng::Engine& e, Obj o) { e.scene().destroyAll(assets::id(o)); }
+inline void destroyAll(eng::Engine& e, Obj o) {
+  e.scene().destroyAll(assets::id(o));
+}
 template <class T = eng::Instance, class F>
 void each(eng::Engine& e, Obj o, F&& f) {
   e.scene().each<T>(assets::id(o), std::forward<F>(f));
 }
 
-inline void play(eng::Engine& e, Snd s, int priority, bool loop = false) {
-  e.audio().play(assets::snd(s), priority, loop);
+inline void play(eng::Engine& e, Snd s, int priority, bool loop = false,
+                 std::uint32_t variant = 0) {
+  e.audio().play(assets::snd(s), priority, loop, variant);
 }
-inline void stop(eng::Engine& e, Snd s) { e.audio().stop(assets::snd(s)); }
-inline bool isPlaying(eng::Engine& e, Snd s) { return e.audio().isPlaying(assets::snd(s)); }
-inline void setGain(eng::Engine& e, Snd s, double g) { e.audio().setGain(assets::snd(s), g); }
+inline void stop(eng::Engine& e, Snd s) {
+  e.audio().stop(assets::snd(s));
+}
+inline bool isPlaying(eng::Engine& e, Snd s) {
+  return e.audio().isPlaying(assets::snd(s));
+}
+inline void setGain(eng::Engine& e, Snd s, double g) {
+  e.audio().setGain(assets::snd(s), g);
+}
 inline void rampGain(eng::Engine& e, Snd s, double g, int ms) {
   e.audio().rampGain(assets::snd(s), g, ms);
 }
