@@ -2,6 +2,8 @@
 // the system's object types, the app globals, sounds and pictures.
 #pragma once
 
+#include <cstdint>
+
 #include "assets/catalog.h"
 #include "engine/engine.h"
 #include "shell/globals.h"
@@ -12,9 +14,17 @@ using assets::Obj;
 using assets::Pic;
 using assets::Snd;
 
+// What happened to takes, counted for whoever keeps the last take outside the game (the
+// window's data folder, the page's storage): it looks after each frame.
+struct TakeMarks {
+  std::uint64_t ended = 0;   // recordings that ended with a take
+  std::uint64_t erased = 0;  // held takes that a count-in erased
+};
+
 // What the game keeps outside the scene.
 struct Context {
   Globals globals;
+  TakeMarks takes;
 };
 
 inline Context& context(eng::Engine& e) {

@@ -19,6 +19,7 @@ import { execFileSync } from 'node:child_process';
 import { audioChecks } from './e2e_audio.mjs';
 import { phoneScenario } from './e2e_phone.mjs';
 import { exportScenario } from './export_scenario.mjs';
+import { takesScenario } from './takes_scenario.mjs';
 import { loadingChecks } from './e2e_loading.mjs';
 import { glChecks } from './e2e_gl.mjs';
 import { chromiumArgs, findBrowser, sceneToPage } from './browser.mjs';
@@ -392,6 +393,8 @@ async function main() {
     await installScenario(context, base, errors);
     await glChecks({ context, base, check, errors });
     await exportScenario(context, base, errors, { openPage, tapPlay, check, waitFor });
+    await takesScenario(context, base, errors, { openPage, tapPlay, check, waitFor, repo,
+      nay: opt.nay, launch: () => chromium.launch({ executablePath: chromiumPath, headless: true, args }) });
     await loadingChecks(chromium, { executablePath: chromiumPath, headless: true, args }, opt.site, check);
     // The fallback announces itself as deprecated; nothing else may go wrong.
     check('the pages raised no errors', errors.length === 0, errors.slice(0, 3).join(' | '));
