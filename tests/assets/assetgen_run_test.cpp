@@ -50,11 +50,11 @@ class AssetgenRun : public ::testing::Test {
 
 TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
   // Far fewer than the full build, so each thread has run other work before each of these.
-  const std::vector<std::string> sounds{"snd_ta9feq", "snd_ahat_3", "snd_a1",   "snd_d6",
-                                        "snd_hala_3", "snd_1234",   "snd_l7n1", "music_mm"};
+  const std::vector<std::string> sounds{"snd_ta9feq", "snd_ahat_3", "snd_yaslam_2", "snd_click_b",
+                                        "snd_hala_3", "snd_1234",   "snd_l7n1",     "music_mm"};
   const std::vector<std::string> pictures{"S_background", "S_font0", "S_vornak", "S_nay_2",
                                           "S_button_txt_za4rodeh"};
-  std::string only = "icon";
+  std::string only = "icon,snd_a1";  // a pad: the mixer plays it from its recipe
   for (const auto& n : sounds) only += "," + n;
   for (const auto& n : pictures) only += "," + n;
   const fs::path out = dir_ / "out";
@@ -79,8 +79,10 @@ TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
   for (const char* icon : {"icon.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png"}) {
     EXPECT_TRUE(same((out / icon).string(), asset_test::kAssetDir + "/" + icon)) << icon;
   }
-  // Only what was asked for was written.
-  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_b1.wav"));
+  // Only what was asked for was written, and nothing for a pad.
+  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_ahat_1.wav"));
+  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_a1.wav"));
+  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_a1.ogg"));
 }
 
 TEST_F(AssetgenRun, RefusesBadCommandLines) {
