@@ -223,29 +223,32 @@ inline std::vector<double> harmonicsOverFloor(const Signal& x, double hz, double
 
 // Harmonics to noise, dB, over [from, to): in each frame the power near the harmonics (within
 // 2.5 % of each multiple of `hz`, or two bins) less the noise under them, against the noise
-// from 50 Hz to 10 kHz, the noise's density being the median of the bins away from every
-// harmonic.
+// from 50 Hz to 10 kHz. The noise's density at each bin is the median of the bins away from
+// every harmonic within 470 Hz of it (40 bins either side), so that a coloured breath is
+// counted as it lies, over ln 2 (a noise bin's power is spread exponentially: its median is
+// ln 2 times its mean).
 inline double harmonicsToNoiseDb(const Signal& x, double hz, double from, double to) {
   double harmonic = 0.0, noise = 0.0;
+  constexpr long kReach = 40;
   for (const auto& p : spectra(x, from, to)) {
-    std::vector<double> away;
-    double near = 0.0;
-    std::size_t nearBins = 0, bins = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
+    const auto n = static_cast<long>(p.size());
+    std::vector<char> near(p.size(), 0);
+    for (long i = 0; i < n; ++i) {
+      const double f = static_cast<double>(i) * kBinHz, h = std::round(f / hz);
+      near[static_cast<std::size_t>(i)] =
+          h >= 1.0 && std::fabs(f - h * hz) <= std::max(0.025 * hz, 2.0 * kBinHz);
+    }
+    for (long i = 0; i < n; ++i) {
       const double f = static_cast<double>(i) * kBinHz;
       if (f < 50.0 || f > 10000.0) continue;
-      ++bins;
-      const double h = std::round(f / hz);
-      if (h >= 1.0 && std::fabs(f - h * hz) <= std::max(0.025 * hz, 2.0 * kBinHz)) {
-        near += p[i];
-        ++nearBins;
-      } else {
-        away.push_back(p[i]);
+      std::vector<double> away;
+      for (long k = std::max(1L, i - kReach); k <= std::min(n - 1, i + kReach); ++k) {
+        if (!near[static_cast<std::size_t>(k)]) away.push_back(p[static_cast<std::size_t>(k)]);
       }
+      const double density = asset_test::median(away) / std::numbers::ln2;
+      noise += density;
+      if (near[static_cast<std::size_t>(i)]) harmonic += p[static_cast<std::size_t>(i)] - density;
     }
-    const double density = asset_test::median(away);
-    harmonic += near - density * static_cast<double>(nearBins);
-    noise += density * static_cast<double>(bins);
   }
   return 10.0 * std::log10(harmonic / noise);
 }

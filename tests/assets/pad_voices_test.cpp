@@ -382,17 +382,29 @@ TEST(PadVoices, MeasuresSeeWhatTheyMeasure) {
   const std::vector<double> over = bt::harmonicsOverFloor(pulsing, 200.0, 2.0, 8.0);
   EXPECT_GT(over[0], over[5]);
   EXPECT_GT(over[5], 20.0);
-  // Harmonics over white noise at a known ratio: 10 dB more noise reads 10 dB less.
-  bt::Signal clean(n), noisy(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / bt::kRate;
-    const double tone = std::sin(2.0 * std::numbers::pi * 200.0 * t);
-    clean[i] = tone + 0.01 * fresh[i];
-    noisy[i] = tone + 0.01 * std::sqrt(10.0) * fresh[i];
+  // A tone over noise at a known ratio reads that ratio, for white noise and for noise that
+  // lies under 2 kHz alike; 10 dB more noise reads 10 dB less.
+  const bt::Signal dark = bt::butterworth4(fresh, 2000.0, false);
+  const double white = 0.01 * std::sqrt(10000.0 / 24000.0);  // its power from 50 Hz to 10 kHz
+  for (const bool coloured : {false, true}) {
+    SCOPED_TRACE(coloured ? "noise under 2 kHz" : "white noise");
+    const bt::Signal& under = coloured ? dark : fresh;
+    double power = 0.0;
+    for (std::size_t i = bt::at(2.0); i < bt::at(8.0); ++i) power += under[i] * under[i];
+    power /= static_cast<double>(bt::at(8.0) - bt::at(2.0));
+    const double scale = coloured ? white / std::sqrt(power) : 0.01;
+    const double inBand = coloured ? white * white : 0.01 * 0.01 * power * 10000.0 / 24000.0;
+    bt::Signal clean(n), noisy(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double tone =
+          std::sin(2.0 * std::numbers::pi * 200.0 * static_cast<double>(i) / bt::kRate);
+      clean[i] = tone + scale * under[i];
+      noisy[i] = tone + scale * std::sqrt(10.0) * under[i];
+    }
+    const double hnr = bt::harmonicsToNoiseDb(clean, 200.0, 2.0, 8.0);
+    EXPECT_NEAR(hnr, 10.0 * std::log10(0.5 / inBand), 1.0);
+    EXPECT_NEAR(hnr - bt::harmonicsToNoiseDb(noisy, 200.0, 2.0, 8.0), 10.0, 0.5);
   }
-  EXPECT_NEAR(bt::harmonicsToNoiseDb(clean, 200.0, 2.0, 8.0) -
-                  bt::harmonicsToNoiseDb(noisy, 200.0, 2.0, 8.0),
-              10.0, 0.5);
 }
 
 }  // namespace
