@@ -56,17 +56,22 @@ inline double padHz(int row, int column) {
   return assets::tuning::padHz(row, column);
 }
 
-// The mixer's stereo output of a press of the pad in game frame `frame`, held, `frames` long,
-// as the runner renders it: 800 frames after each game frame.
-inline std::vector<std::int16_t> pressedInt16(int row, int column, std::uint32_t frame,
-                                              int frames) {
-  audio::Mixer mixer(gameBank());
+// Plays the pad on `mixer` as a press in game frame `frame` does.
+inline void press(audio::Mixer& mixer, int row, int column, std::uint32_t frame) {
   eng::AudioCommand play;
   play.kind = eng::AudioCommand::Kind::Play;
   play.sound = padSound(row, column);
   play.priority = 1;
   play.variant = frame;
   mixer.send(play);
+}
+
+// The mixer's stereo output of a press of the pad in game frame `frame`, held, `frames` long,
+// as the runner renders it: 800 frames after each game frame.
+inline std::vector<std::int16_t> pressedInt16(int row, int column, std::uint32_t frame,
+                                              int frames) {
+  audio::Mixer mixer(gameBank());
+  press(mixer, row, column, frame);
   std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
   for (int done = 0; done < frames; done += 800)
     mixer.renderInt16(out.data() + 2 * done, std::min(800, frames - done));
@@ -78,12 +83,7 @@ inline std::vector<double> pressed(int row, int column, std::uint32_t frame,
                                    double seconds = kHeldSeconds) {
   const int frames = static_cast<int>(seconds * 48000.0);
   audio::Mixer mixer(gameBank());
-  eng::AudioCommand play;
-  play.kind = eng::AudioCommand::Kind::Play;
-  play.sound = padSound(row, column);
-  play.priority = 1;
-  play.variant = frame;
-  mixer.send(play);
+  press(mixer, row, column, frame);
   std::vector<float> stereo(static_cast<std::size_t>(frames) * 2);
   mixer.render(stereo.data(), frames);
   std::vector<double> x(static_cast<std::size_t>(frames));
