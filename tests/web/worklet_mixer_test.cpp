@@ -2,8 +2,9 @@
 // mixer module (nay_mixer.wasm, emscripten's build of the same sources) is driven under node
 // as the worklet drives it (mixer_probe.mjs) through a script of the pads' synthesised voices
 // (onsets, held notes, a cut, a fade, a looped sample), and every sample it makes is held
-// against the native mixer's for the same commands. Run after the browser test has built the
-// site (ctest's web_mixer_matches_native); skipped where there is no site or no node.
+// against the native mixer's for the same commands. Run by ctest's web_mixer_matches_native
+// once the browser test has built the site (NAY_WORKLET_MIXER names its module); skipped
+// otherwise, and where there is no node.
 #ifdef NAY_HAVE_WEB_CORE
 
 #include <gtest/gtest.h>
@@ -169,7 +170,9 @@ std::vector<float> mixNatively(const std::vector<audio::Sample>& samples,
 }
 
 TEST(WorkletMixer, MixesThePadsVoicesBitForBitAsTheNativeMixer) {
-  const fs::path wasm = fs::path(NAY_WEB_SITE) / "nay_mixer.wasm";
+  const char* module = std::getenv("NAY_WORKLET_MIXER");
+  if (module == nullptr) GTEST_SKIP() << "run by ctest's web_mixer_matches_native";
+  const fs::path wasm = module;
   if (!fs::exists(wasm)) GTEST_SKIP() << "no browser build at " << wasm << " (tests/web/run)";
   if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "no node";
 
