@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,20 +52,26 @@ TEST(PadVoices, ThePadsAreVoicesOfTheirRecipesWithNoFile) {
   EXPECT_EQ(voices, assets::kPadVoices);
 }
 
-// What the measures below hear is what the runner plays: its WAV of a pad pressed in frame 60
-// and held holds these very samples, from that frame on.
-TEST(PadVoices, TheRunnersNoteIsTheNoteMeasuredHere) {
+// The runner's WAV of `script`, `frames` frames long.
+std::optional<asset_test::Wav> runnersWav(const std::string& script, int frames) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("nay-pad-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  std::ofstream(dir / "s.txt") << "5 down 0 302 314\n7 up 0\n60 down 1 380 440\n600 up 1\n";
+  std::ofstream(dir / "s.txt") << script;
   const std::string cmd = std::string(NAY_BINARY) + " --headless --script " +
-                          (dir / "s.txt").string() + " --frames 620 --wav " +
-                          (dir / "o.wav").string();
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+                          (dir / "s.txt").string() + " --frames " + std::to_string(frames) +
+                          " --wav " + (dir / "o.wav").string();
+  const int status = std::system(cmd.c_str());
   const auto bytes = asset_test::readBytes((dir / "o.wav").string());
   std::filesystem::remove_all(dir);
-  const auto wav = asset_test::parseWav(bytes);
+  if (status != 0) return std::nullopt;
+  return asset_test::parseWav(bytes);
+}
+
+// What the measures below hear is what the runner plays: its WAV of a pad pressed in frame 60
+// and held holds these very samples, from that frame on.
+TEST(PadVoices, TheRunnersNoteIsTheNoteMeasuredHere) {
+  const auto wav = runnersWav("5 down 0 302 314\n7 up 0\n60 down 1 380 440\n600 up 1\n", 620);
   ASSERT_TRUE(wav.has_value());
   constexpr int kFrames = 540 * 800;  // from the press to the finger's lifting
   const std::vector<std::int16_t> mine =
@@ -75,6 +82,30 @@ TEST(PadVoices, TheRunnersNoteIsTheNoteMeasuredHere) {
       wav->samples.begin() + 2 * (pad_test::kPressFrame * 800 + kFrames));
   EXPECT_TRUE(runners == mine);
   EXPECT_GT(*std::max_element(mine.begin(), mine.end()), 3000);
+}
+
+// A take replays each note as it was played: a note recorded 60 frames into the take (held two
+// seconds, then let go) sounds in the replay, 60 frames into the pass, as the very samples it
+// sounded with while it was recorded, its breath and all; a press outside a take does not.
+TEST(PadVoices, ATakeReplaysEachNoteAsItWasPlayed) {
+  // Play; record (the count-in, and the writing stick at frame 135); a2 from frame 195 to 315;
+  // the take's end at 500; its replay from 1000, and a2 pressed alone at 1600.
+  const std::string script =
+      "5 down 0 302 314\n7 up 0\n20 down 1 60 109\n21 up 1\n195 down 2 90 440\n315 up 2\n"
+      "500 down 1 60 109\n501 up 1\n1000 down 1 215 109\n1001 up 1\n"
+      "1600 down 2 90 440\n1720 up 2\n";
+  const auto wav = runnersWav(script, 2000);
+  ASSERT_TRUE(wav.has_value());
+  constexpr std::size_t kNote = 2 * 800 * 144;  // 2.4 s: the note and its fade
+  const auto from = [&](std::size_t frame) { return wav->samples.begin() + 2 * 800 * frame; };
+  const std::vector<std::int16_t> recorded(from(195), from(195) + kNote);
+  const std::vector<std::int16_t> replayed(from(1060), from(1060) + kNote);
+  const std::vector<std::int16_t> later(from(1600), from(1600) + kNote);
+  EXPECT_TRUE(recorded == replayed);
+  EXPECT_GT(*std::max_element(recorded.begin(), recorded.end()), 3000);
+  std::size_t same = 0;
+  for (std::size_t i = 0; i < kNote; ++i) same += later[i] == recorded[i] ? 1 : 0;
+  EXPECT_LT(same, kNote / 10) << "a new press is a new performance";
 }
 
 // ---- Never the same breath twice -----------------------------------------------------------
