@@ -60,6 +60,7 @@ double kWeighting(double hz) {
 BreathInstrument makeBreathInstrument(const BreathRecipe& r) {
   BreathInstrument in;
   in.recipe = r;
+  in.recipe.air.bus = std::clamp(r.air.bus, 0, kBreathBuses - 1);  // the mixer has no more
   const double hz = kA4 * exact::fromCents(r.cents);
   const double octavesUp = std::max(0.0, (r.cents - r.lowestCents) / 1200.0);
   in.inc = hz / kSampleRate * 4294967296.0;
