@@ -58,6 +58,10 @@ TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
   for (const auto& n : sounds) only += "," + n;
   for (const auto& n : pictures) only += "," + n;
   const fs::path out = dir_ / "out";
+  // What an older build left of the pads, whose files are no more.
+  fs::create_directories(out / "sounds");
+  std::ofstream(out / "sounds" / "snd_a1.wav") << "old";
+  std::ofstream(out / "sounds" / "snd_d6.ogg") << "old";
   ASSERT_EQ(run("'" + out.string() + "' --jobs 2 --only " + only), 0) << output_;
   const auto same = [](const std::string& a, const std::string& b) {
     const auto x = asset_test::readBytes(a);
@@ -79,10 +83,11 @@ TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
   for (const char* icon : {"icon.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png"}) {
     EXPECT_TRUE(same((out / icon).string(), asset_test::kAssetDir + "/" + icon)) << icon;
   }
-  // Only what was asked for was written, and nothing for a pad.
+  // Only what was asked for was written, nothing for a pad, and the pads' old files are gone.
   EXPECT_FALSE(fs::exists(out / "sounds" / "snd_ahat_1.wav"));
   EXPECT_FALSE(fs::exists(out / "sounds" / "snd_a1.wav"));
   EXPECT_FALSE(fs::exists(out / "sounds" / "snd_a1.ogg"));
+  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_d6.ogg"));
 }
 
 TEST_F(AssetgenRun, RefusesBadCommandLines) {

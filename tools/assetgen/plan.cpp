@@ -75,6 +75,8 @@ class Planner {
         // make a file nobody reads.
         planned_.insert(name);
         if (sounds_.contains(name)) plan_.problems.push_back(name + ": a voice with a recipe here");
+        for (const char* ext : {".wav", ".ogg"})
+          plan_.stale.push_back(outDir_ + "/sounds/" + name + ext);
         continue;
       }
       const auto it = sounds_.find(name);
