@@ -7,8 +7,9 @@
 //
 //   node scripts/web_lists.mjs --site DIR [--sounds FILE]
 //
-// --sounds: the game's sound list (default src/assets/sounds.inc): the loader lists the sound
-// files in its order, the order of the bank the page fills.
+// --sounds: the game's sound list (default src/assets/sounds.inc): the loader lists each sound
+// file with its place in the bank the page fills (the voices the mixer plays from recipes have
+// a place and no file).
 import { createHash } from 'node:crypto';
 import { existsSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -30,10 +31,12 @@ const COMPRESSED = /\.(html|js|css|wasm|webmanifest|json)$/;
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
-// The names in the game's sound list, in its order.
+// The game's sound list, in its order: each name, and whether the mixer plays it from a recipe
+// (VOICE: no file) rather than from its file (SOUND).
 export function soundOrder(file) {
   const code = readFileSync(file, 'utf8').split('\n').map((l) => l.replace(/\/\/.*$/, '')).join('\n');
-  return [...code.matchAll(/SOUND\(([A-Za-z0-9_]+)\)/g)].map((m) => m[1]);
+  return [...code.matchAll(/(SOUND|VOICE)\(([A-Za-z0-9_]+)\)/g)]
+    .map((m) => ({ name: m[2], voice: m[1] === 'VOICE' }));
 }
 
 function fail(message) {
@@ -46,7 +49,10 @@ export function makeLists(site, soundsFile = join(repo, 'src/assets/sounds.inc')
   for (const f of [...PAGE_FILES, ...GAME_FILES]) if (!has(f)) fail(`${site} has no ${f}`);
   const names = soundOrder(soundsFile);
   const onDisk = readdirSync(join(site, 'sounds')).filter((f) => f.endsWith('.ogg')).sort();
-  const listed = names.map((n) => `${n}.ogg`);
+  // Each sound with a file, and its place in the bank (the voices have none).
+  const withFiles = names.map((n, index) => ({ file: `${n.name}.ogg`, index, voice: n.voice }))
+    .filter((n) => !n.voice);
+  const listed = withFiles.map((n) => n.file);
   const extra = onDisk.filter((f) => !listed.includes(f));
   const missing = listed.filter((f) => !onDisk.includes(f));
   if (missing.length || extra.length) {
@@ -61,7 +67,7 @@ export function makeLists(site, soundsFile = join(repo, 'src/assets/sounds.inc')
     ...pictures('pictures@2x').map((path) => ({ path, kind: 'pictures', density: 2 })),
     ...pictures('pictures@3x').map((path) => ({ path, kind: 'pictures', density: 3 })),
     // Each sound with its place in the game's bank.
-    ...listed.map((f, index) => ({ path: `sounds/${f}`, kind: 'sounds', index })),
+    ...withFiles.map((n) => ({ path: `sounds/${n.file}`, kind: 'sounds', index: n.index })),
   ];
   const hashes = {};
   for (const f of [...PAGE_FILES, ...loaded.map((l) => l.path)]) {

@@ -255,7 +255,7 @@ async function cutVisitReloaded(browser, link, check) {
 // action), and once the sound is in the tap goes through and is heard, never lost to silence.
 async function playBeforeTheSounds(browser, link, check) {
   link.proxy.shape(null);
-  link.proxy.hold(/\/sounds\/snd_d6\.ogg$/);
+  link.proxy.hold(/\/sounds\/snd_ahat_14\.ogg$/);
   const context = await browser.newContext(PHONE);
   try {
     const page = await context.newPage();

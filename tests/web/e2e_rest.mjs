@@ -63,10 +63,11 @@ export async function restChecks({ context, base, check, errors, waitFor }) {
   // ---- The bank lives once, in the worklet; the decoders are gone.
   const memory = await page.evaluate(async () => ({ main: window.Module.HEAP8.length,
     worklet: (await window.nay.audioReport())?.memory ?? 0, sounds: window.nay.sounds() }));
-  // The bank is some 35 MB of PCM: the worklet holds it, the game's memory could not.
+  // The sounds' files decode to some 15 MB of PCM: the worklet holds it, and the game's own
+  // memory (its pictures and its frame, some 11 MB of it used) could not as well.
   check('rest: the sounds were decoded in workers and live once, in the audio worklet',
     memory.sounds.decoders >= 1 && memory.sounds.working === 0 && memory.main <= 24 * 2 ** 20 &&
-    memory.worklet >= 32 * 2 ** 20,
+    memory.worklet >= 16 * 2 ** 20,
     `game ${(memory.main / 2 ** 20).toFixed(1)} MiB, worklet ${(memory.worklet / 2 ** 20).toFixed(1)} MiB, ` +
     `${memory.sounds.decoders} decoders made, ${memory.sounds.working} left`);
 

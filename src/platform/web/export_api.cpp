@@ -55,6 +55,7 @@ EMSCRIPTEN_KEEPALIVE int nay_export_take() {
     audio::SampleBank bank;
     const std::vector<std::string> names = game::soundNameList();
     bank.resize(static_cast<int>(names.size()));
+    bank.putCatalogueVoices(names);  // the pads, played from their recipes
     const auto needed = [&](eng::SoundId id) {
       if (!bank.contains(id) || bank.sample(id).frames > 0) return true;
       audio::Sample s;

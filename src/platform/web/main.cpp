@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/pad_voices.h"
 #include "audio/sample_bank.h"
 #include "platform/web/core/web_options.h"
 #include "platform/web/export_api.h"
@@ -128,15 +129,20 @@ int main(int argc, char** argv) {
   for (int i = 0; wrong.empty() && i < static_cast<int>(names.size()); ++i) {
     const std::string& name = names[static_cast<std::size_t>(i)];
     const std::string file = web::host::soundFileName(i);
-    if (file.empty()) wrong = "no file for " + name;
-    if (!file.empty() && file != name) wrong = file + " in the place of " + name;
+    // A voice the mixer plays from its recipe has no file; every other sound has one.
+    const bool voice = assets::voiceRecipeIndex(name) >= 0;
+    if (file.empty() && !voice) wrong = "no file for " + name;
+    if (!file.empty() && (voice || file != name)) wrong = file + " in the place of " + name;
   }
   if (!wrong.empty()) {
     web::host::fail("nay: the site's sound files are not the game's sounds (" + wrong +
                     "; a build's lists are out of step: build the site again)");
     return 1;
   }
+  // The fallback's bank (with the worklet, its voices only): the files' sounds come as the
+  // page's workers decode them.
   p.samples.resize(static_cast<int>(names.size()));
+  p.samples.putCatalogueVoices(names);
   // The page's workers decoded the pictures already; the files are read only where they did not.
   render::setDecodedPictures(web::host::decodedPicture);
   if (!render::loadBankFromSet(&p.pictures, kAssetDir, game::pictureTable(),

@@ -64,12 +64,15 @@ class NayMixer extends AudioWorkletProcessor {
     new Int16Array(x.memory.buffer, at, m.channels * m.frames).set(m.pcm);
     giveBack();
     this.arrived.add(m.index);
-    if (this.arrived.size === this.sounds) {
-      x.nay_mix_start(64);
-      this.views(this.frames);
-      this.ready = true;
-      this.port.postMessage({ ready: this.sounds });
-    }
+    if (this.arrived.size === this.sounds) this.start();
+  }
+
+  // Every sound is in: the mixer is made, and the page told.
+  start() {
+    this.x.nay_mix_start(64);
+    this.views(this.frames);
+    this.ready = true;
+    this.port.postMessage({ ready: this.sounds });
   }
 
   // Views on the module's memory; made again only if it grew (at load) or the quantum changed.
@@ -89,8 +92,9 @@ class NayMixer extends AudioWorkletProcessor {
       // How many sounds the bank holds, how many of them come decoded (each to its place in the
       // bank), and the ports the decoders send them over.
       this.sounds = msg.expect ?? msg.bank;
-      x.nay_mix_bank(msg.bank);
+      x.nay_mix_bank(msg.bank);  // the voices the mixer plays from their recipes are made here
       for (const port of msg.ports || []) port.onmessage = (e) => this.addSound(e.data, port);
+      if (this.sounds === 0) this.start();
       return;
     }
     if (msg.sound) {  // a sound relayed by the page, where its ports cannot come here

@@ -1,9 +1,10 @@
 // The audio worklet's mixer module: the game's mixer and its sample bank, compiled on their own
 // into a small standalone wasm file (nay_mixer.wasm) that site/nay_worklet.js instantiates on
 // the audio thread. Its C functions are all the worklet calls:
-//   at load, nay_mix_bank with the number of sounds, nay_mix_sample for each as it comes
-//   decoded from the page's workers, in any order (its PCM is copied into the returned
-//   memory), then, with every sound in, nay_mix_start;
+//   at load, nay_mix_bank with the number of sounds (the catalogue's voices, which the mixer
+//   synthesises, the pads, are made there from their recipes), nay_mix_sample for each other
+//   sound as it comes decoded from the page's workers, in any order (its PCM is copied into
+//   the returned memory), then, with every sound in, nay_mix_start;
 //   between callbacks, nay_mix_post (the frame's records, packed as core/command_wire.h says,
 //   put in the inbox: commands, and the time that passed while the device did not run) and
 //   nay_mix_notices (end notices, for the page);
@@ -17,8 +18,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "assets/catalog.h"
 #include "audio/mixer.h"
 #include "audio/sample_bank.h"
 #include "platform/web/core/command_wire.h"
@@ -50,18 +54,25 @@ Worklet& worklet() {
 
 extern "C" {
 
-// The bank will hold `sounds` sounds, each given with nay_mix_sample. Before the mixer starts.
-EMSCRIPTEN_KEEPALIVE void nay_mix_bank(int sounds) {
+// The bank will hold `sounds` sounds: the voices the catalogue plays from their recipes are made
+// now; every other sound comes with nay_mix_sample. Before the mixer starts. Returns how many
+// were made from recipes.
+EMSCRIPTEN_KEEPALIVE int nay_mix_bank(int sounds) {
   Worklet& w = worklet();
-  if (!w.mixer) w.bank.resize(std::clamp(sounds, 0, 4096));
+  if (w.mixer) return 0;
+  w.bank.resize(std::clamp(sounds, 0, 4096));
+  int count = 0;
+  const char* const* names = assets::soundNames(&count);
+  return w.bank.putCatalogueVoices(std::vector<std::string>(names, names + count));
 }
 
 // Makes room for sound `id`: `frames` frames of `channels` (1 or 2) int16 samples, and returns
-// where they go; null once the mixer has started, or for an id or a shape the mixer cannot
-// play.
+// where they go; null once the mixer has started, or for an id the mixer synthesises, or a
+// shape it cannot play.
 EMSCRIPTEN_KEEPALIVE std::int16_t* nay_mix_sample(int id, int channels, int frames) {
   Worklet& w = worklet();
-  if (w.mixer || !w.bank.contains(id) || channels < 1 || channels > 2 || frames < 0) {
+  if (w.mixer || !w.bank.contains(id) || w.bank.instrument(id) != nullptr || channels < 1 ||
+      channels > 2 || frames < 0) {
     return nullptr;
   }
   audio::Sample s;
