@@ -106,8 +106,11 @@ TEST_F(TakeCopy, ABankFilledAsTheRenderAsksGivesTheSameSound) {
   };
   ASSERT_TRUE(take::renderTake(*t, whole, into(want)));
 
+  // The pads are played from their recipes, which the bank holds from the start; the sounds
+  // with files come as they are asked for.
   audio::SampleBank lazy;
   lazy.resize(whole.size());
+  const int voices = lazy.putCatalogueVoices(game::soundNameList());
   std::set<eng::SoundId> asked;
   const bool rendered = take::renderTake(*t, lazy, into(got), [&](eng::SoundId id) {
     asked.insert(id);
@@ -121,9 +124,13 @@ TEST_F(TakeCopy, ABankFilledAsTheRenderAsksGivesTheSameSound) {
   std::vector<std::string> playedNames;
   for (const eng::SoundId id : asked) playedNames.push_back(names[static_cast<std::size_t>(id)]);
   EXPECT_EQ(asked.size(), 3u) << testing::PrintToString(playedNames);
+  // Of the sounds with files, only the take's shout was decoded.
   std::size_t held = 0;
-  for (eng::SoundId id = 0; id < lazy.size(); ++id) held += lazy.sample(id).frames > 0 ? 1 : 0;
-  EXPECT_EQ(held, asked.size());
+  for (eng::SoundId id = 0; id < lazy.size(); ++id) {
+    held += lazy.sample(id).frames > 0 && lazy.instrument(id) == nullptr ? 1 : 0;
+  }
+  EXPECT_GT(voices, 0);
+  EXPECT_EQ(held, 1u);
 
   int frames = 0;
   EXPECT_FALSE(take::renderTake(
