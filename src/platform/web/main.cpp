@@ -139,10 +139,11 @@ int main(int argc, char** argv) {
                     "; a build's lists are out of step: build the site again)");
     return 1;
   }
-  // The fallback's bank (with the worklet, its voices only): the files' sounds come as the
-  // page's workers decode them.
+  // The fallback's bank: the pads' voices, and the files' sounds as the page's workers decode
+  // them. With the worklet the bank is the worklet's, and this one stays empty (making the
+  // voices' tables would only hold up the first frame).
   p.samples.resize(static_cast<int>(names.size()));
-  p.samples.putCatalogueVoices(names);
+  if (!web::host::audioInWorklet()) p.samples.putCatalogueVoices(names);
   // The page's workers decoded the pictures already; the files are read only where they did not.
   render::setDecodedPictures(web::host::decodedPicture);
   if (!render::loadBankFromSet(&p.pictures, kAssetDir, game::pictureTable(),
