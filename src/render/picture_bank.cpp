@@ -1,5 +1,7 @@
 #include "render/picture_bank.h"
 
+#include <utility>
+
 #include "render/png.h"
 
 namespace render {
@@ -13,7 +15,7 @@ bool PictureBank::load(const std::string& dir, const eng::PictureTable& table, s
     Image strip;
     if (!readPng(path, &strip, error)) return false;  // the message names the path
     std::string why;
-    if (!add(info, strip, &why)) {
+    if (!add(info, std::move(strip), &why)) {
       if (error) *error = path + ": " + why;
       return false;
     }
@@ -21,7 +23,7 @@ bool PictureBank::load(const std::string& dir, const eng::PictureTable& table, s
   return true;
 }
 
-bool PictureBank::add(const eng::PictureInfo& info, const Image& strip, std::string* error) {
+bool PictureBank::add(const eng::PictureInfo& info, Image strip, std::string* error) {
   const int frames = info.frames;
   if (info.width <= 0 || info.height <= 0 || frames <= 0) {
     if (error) *error = info.name + " has no pixels in the picture table";
@@ -43,16 +45,18 @@ bool PictureBank::add(const eng::PictureInfo& info, const Image& strip, std::str
   pic.frameWidth = info.width;
   pic.frameHeight = info.height;
   pic.frames = frames;
-  pic.premultiplied.resize(strip.rgba.size());
+  // Most texels are wholly opaque or wholly clear: only the others are multiplied.
+  std::vector<std::uint8_t>& px = strip.rgba;
   bool opaque = true;
-  for (std::size_t i = 0; i < strip.rgba.size(); i += 4) {
-    const unsigned a = strip.rgba[i + 3];
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    const unsigned a = px[i + 3];
+    if (a == 255) continue;
+    opaque = false;
     for (std::size_t k = 0; k < 3; ++k) {
-      pic.premultiplied[i + k] = static_cast<std::uint8_t>((strip.rgba[i + k] * a + 127) / 255);
+      px[i + k] = static_cast<std::uint8_t>((px[i + k] * a + 127) / 255);
     }
-    pic.premultiplied[i + 3] = static_cast<std::uint8_t>(a);
-    opaque = opaque && a == 255;
   }
+  pic.premultiplied = std::move(px);
   pic.opaque = opaque;
   pictures_.push_back(std::move(pic));
   return true;

@@ -34,8 +34,10 @@ class PictureBank {
   // missing, unreadable or wrongly sized file with an error naming it.
   bool load(const std::string& dir, const eng::PictureTable& table, std::string* error);
 
-  // Adds the next picture (its id is count() before the call) from a strip of its frames.
-  bool add(const eng::PictureInfo& info, const Image& strip, std::string* error);
+  // Adds the next picture (its id is count() before the call) from a strip of its frames,
+  // whose pixels become the bank's (premultiplied where they lie, so that a page's start does
+  // not copy every picture twice).
+  bool add(const eng::PictureInfo& info, Image strip, std::string* error);
 
   int count() const { return static_cast<int>(pictures_.size()); }
   const BankPicture* find(eng::PictureId id) const {

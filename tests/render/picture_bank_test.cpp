@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include "render/png.h"
 
@@ -70,6 +71,23 @@ TEST_F(PictureBankTest, LoadsEveryPicturePremultiplied) {
   EXPECT_EQ(strip->frame(2)[3], 128);
   EXPECT_EQ(bank.find(2), nullptr);
   EXPECT_EQ(bank.find(eng::kNoPicture), nullptr);
+}
+
+// Opaque, clear and part-clear texels side by side in one strip: each premultiplied as its own
+// alpha says (a clear texel's colour goes too), and the picture is not taken for opaque.
+TEST_F(PictureBankTest, PremultipliesEachTexelByItsOwnAlpha) {
+  Image strip;
+  strip.assign(4, 1, 200, 90, 30, 255);
+  const std::uint8_t alphas[4] = {255, 0, 128, 1};
+  for (int i = 0; i < 4; ++i) strip.rgba[static_cast<std::size_t>(i) * 4 + 3] = alphas[i];
+  std::string error;
+  ASSERT_TRUE(bank.add(info("S_mixed", 4, 1, 1), std::move(strip), &error)) << error;
+  const BankPicture* pic = bank.find(0);
+  ASSERT_NE(pic, nullptr);
+  EXPECT_FALSE(pic->opaque);
+  const std::uint8_t* px = pic->frame(0);
+  const std::uint8_t want[16] = {200, 90, 30, 255, 0, 0, 0, 0, 100, 45, 15, 128, 1, 0, 0, 1};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(px[i], want[i]) << "byte " << i;
 }
 
 TEST_F(PictureBankTest, NamesTheFileThatStopsIt) {

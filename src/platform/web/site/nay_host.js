@@ -126,6 +126,7 @@
   // to open its sound device; the tap that asked, Play, must still be heard).
   const RESUME_GRACE_MS = 4000;
   const WORKLET_HELLO_MS = 1500;  // the longest wait for the worklet's mixer to say it runs
+  const AUDIO_WARM_MOST_MS = 300;  // the longest wait for the sound service (see connect)
   const audio = {
     ctx: null,
     node: null,
@@ -207,6 +208,14 @@
     async connect() {
       const Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) { this.error = 'no Web Audio'; return; }
+      // The browser's first context holds this thread while the browser brings up its sound
+      // service (50-60 ms in Chromium here, four times that on a slow phone). Asked for the
+      // devices first, it brings it up off this thread, and the context is then made in a few
+      // milliseconds. An engine slow to answer is not waited for long.
+      if (navigator.mediaDevices?.enumerateDevices) {
+        await Promise.race([navigator.mediaDevices.enumerateDevices().catch(() => {}),
+                            new Promise((ok) => setTimeout(ok, AUDIO_WARM_MOST_MS))]);
+      }
       try {
         // The shortest buffer the device takes (0: as short as it goes; Chromium's
         // 'interactive' is 10 ms here, against one 128-frame quantum): the mixer's quantum
@@ -296,8 +305,8 @@
       if (this.ctx && this.ctx.state !== 'closed') this.ctx.suspend();
     },
   };
-  // In a task of its own: making the AudioContext can hold the thread for tens of milliseconds
-  // (the first time, the browser opens its sound device).
+  // In a task of its own: making the AudioContext can still hold the thread for a while in an
+  // engine that starts its sound service only then.
   const audioPrepared = new Promise((ok) => setTimeout(() => ok(audio.prepare()), 0));
 
   // ---- The sounds: decoded off this thread by web workers (nay_decoder.js, the game's own Ogg
@@ -556,7 +565,9 @@
       sounds.fileSystemReady();
       Module.addRunDependency('nay-pictures');
       pictures.then((files) => {
-        for (const [path, bytes] of files) {
+        // Only a picture the workers could not decode is read from its file by the game.
+        for (const [path, bytes, decoded] of files) {
+          if (decoded) continue;
           Module.FS.mkdirTree('/assets/' + path.slice(0, path.lastIndexOf('/')));
           Module.FS.writeFile('/assets/' + path, bytes, { canOwn: true });
         }
@@ -658,7 +669,7 @@
   // The pictures the first frame needs, each as it is in hand and decoded (by the workers).
   const pictures = Promise.all(files.filter((f) => f.kind === 'pictures')
     .map((f) => loading.file(f.path).then((bytes) => sounds.decodePicture(f.path, bytes)
-      .then(() => [f.path, bytes]))));
+      .then((decoded) => [f.path, bytes, decoded]))));
   Promise.all([loading.file('app.js'), loading.file('app.wasm')])
     .then(([script, wasm]) => startGame(script, wasm, pictures), () => {});
   const soundFiles = build.files.filter((f) => f.kind === 'sounds');
