@@ -213,8 +213,10 @@
       // devices first, it brings it up off this thread, and the context is then made in a few
       // milliseconds. An engine slow to answer is not waited for long.
       if (navigator.mediaDevices?.enumerateDevices) {
-        await Promise.race([navigator.mediaDevices.enumerateDevices().catch(() => {}),
-                            new Promise((ok) => setTimeout(ok, AUDIO_WARM_MOST_MS))]);
+        const warm = (async () => {
+          try { await navigator.mediaDevices.enumerateDevices(); } catch { /* only a warm-up */ }
+        })();
+        await Promise.race([warm, new Promise((ok) => setTimeout(ok, AUDIO_WARM_MOST_MS))]);
       }
       try {
         // The shortest buffer the device takes (0: as short as it goes; Chromium's
