@@ -231,6 +231,10 @@
       ctx.addEventListener('statechange', () => {
         if (ctx.state === 'running') this.resumeAskedMs = null;
       });
+      // Made a moment later than the page (after the warm-up), a context may be let run at
+      // once where the browser allows sound before a gesture; it waits for one all the same,
+      // as it always has: the sound starts on the first touch.
+      if (!gestured && ctx.state !== 'closed') ctx.suspend().catch(() => {});
       // ?audio=processor tries the fallback where worklets would work. The worklet's mixer
       // runs at 48 kHz only; a device the context could not be set to takes the fallback.
       const worklets = ctx.audioWorklet && typeof AudioWorkletNode === 'function' &&
