@@ -17,7 +17,7 @@ import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { createSiteServer } from '../../scripts/web_server.mjs';
+import { listenSite } from '../../scripts/web_server.mjs';
 import { startProxy } from './shaping_proxy.mjs';
 
 export const FIRST_VISIT_BUDGET = 3.5e6;  // bytes on the wire
@@ -42,8 +42,7 @@ const started = (page, timeout = 60000) => waitFor(page,
 
 // The site server and the proxy before it, for one run of checks.
 async function startLink(site) {
-  const server = createSiteServer(site);
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const server = await listenSite(site);
   const proxy = await startProxy(server.address().port);
   return {
     proxy,
