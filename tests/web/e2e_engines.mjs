@@ -377,7 +377,7 @@ async function main() {
     console.log(`SKIP: ${engine.missing}`);
     process.exit(77);
   }
-  note(`${engine.name} ${engine.version}`);
+  note(`version ${engine.version}`);
   const server = await listenSite(opt.site);
   const proxy = await startProxy(server.address().port);
   try {
