@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "recorder/dot_kinds.h"
+#include "recorder/record_button.h"
 #include "recorder/strip.h"
 
 namespace take {
@@ -22,6 +23,10 @@ std::optional<Take> copyTake(eng::Engine& engine) {
   if (endDot == nullptr) return std::nullopt;
   Take t;
   t.endFrame = frameAt(endDot->x);
+  if (const game::RecordButton* rec = game::recordButton(engine)) {
+    t.clockSecs = rec->savesecs;
+    t.clockMins = rec->savemins;
+  }
   for (int k = 0; k < game::kEndDotIndex; ++k) {
     scene.each(assets::id(game::dotKind(k)), [&](const eng::Instance& dot) {
       const std::int64_t f = frameAt(dot.x);

@@ -11,6 +11,7 @@
 
 #include "audio/wav.h"
 #include "export/midi_file.h"
+#include "export/take_file.h"
 #include "export/take_render.h"
 
 namespace take {
@@ -39,6 +40,20 @@ std::string fromUserDirs(const std::string& file, const std::string& home) {
   return "";
 }
 
+// 1: made, 0: taken, -1: failed.
+int createNew(const std::string& path, std::string* error) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    close(fd);
+    return 1;
+  }
+  if (errno == EEXIST) return 0;
+  *error = systemError(path, "cannot create the file");
+  return -1;
+}
+
+}  // namespace
+
 bool makeFolders(const std::string& folder, std::string* error) {
   for (std::size_t i = 1; i <= folder.size(); ++i) {
     if (i < folder.size() && folder[i] != '/') continue;
@@ -55,20 +70,6 @@ bool makeFolders(const std::string& folder, std::string* error) {
   }
   return true;
 }
-
-// 1: made, 0: taken, -1: failed.
-int createNew(const std::string& path, std::string* error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    close(fd);
-    return 1;
-  }
-  if (errno == EEXIST) return 0;
-  *error = systemError(path, "cannot create the file");
-  return -1;
-}
-
-}  // namespace
 
 bool writeTakeWav(const Take& take, const audio::SampleBank& bank, const std::string& path,
                   std::string* error) {
@@ -121,14 +122,18 @@ std::optional<TakePaths> reserveTakeFiles(const std::string& folder, std::time_t
   for (int n = 1; n < 1000; ++n) {
     const std::string stem =
         folder + "/" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n));
-    TakePaths p{stem + ".wav", stem + ".mid"};
-    const int wav = createNew(p.wav, error);
-    if (wav < 0) return std::nullopt;
-    if (wav == 0) continue;
-    const int midi = createNew(p.midi, error);
-    if (midi == 1) return p;
-    unlink(p.wav.c_str());
-    if (midi < 0) return std::nullopt;
+    TakePaths p{stem + ".wav", stem + ".mid", stem + kTakeFileExtension};
+    // All three names or none: a name of which any file is taken is passed over whole.
+    std::vector<const std::string*> made;
+    int got = 1;
+    for (const std::string* f : {&p.wav, &p.midi, &p.take}) {
+      got = createNew(*f, error);
+      if (got != 1) break;
+      made.push_back(f);
+    }
+    if (got == 1) return p;
+    for (const std::string* f : made) unlink(f->c_str());
+    if (got < 0) return std::nullopt;
   }
   *error = folder + ": no free name for the take";
   return std::nullopt;
@@ -139,9 +144,12 @@ std::optional<TakePaths> exportTake(const Take& take, const audio::SampleBank& b
                                     std::string* error) {
   std::optional<TakePaths> p = reserveTakeFiles(folder, now, error);
   if (!p) return std::nullopt;
-  if (writeTakeWav(take, bank, p->wav, error) && writeTakeMidi(take, p->midi, error)) return p;
+  if (writeTakeWav(take, bank, p->wav, error) && writeTakeMidi(take, p->midi, error) &&
+      writeTakeFile(take, p->take, error))
+    return p;
   unlink(p->wav.c_str());
   unlink(p->midi.c_str());
+  unlink(p->take.c_str());
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
-// Writing a take to files: the sound as a WAV (48 kHz, 16-bit stereo) and the notes as MIDI,
-// either to given paths or, never overwriting anything, under a timestamped name in a folder.
+// Writing a take to files: the sound as a WAV (48 kHz, 16-bit stereo), the notes as MIDI and
+// the take itself as a take file, either to given paths or, never overwriting anything, under a
+// timestamped name in a folder.
 #pragma once
 
 #include <ctime>
@@ -21,18 +22,22 @@ bool writeTakeMidi(const Take& take, const std::string& path, std::string* error
 // environment variable (null when unset). "" when not even a home folder is known.
 std::string musicFolder(const std::function<const char*(const char*)>& env);
 
+// Makes `folder` and its parents where they are missing; false, with a message, if it cannot
+// be made or is not a folder.
+bool makeFolders(const std::string& folder, std::string* error);
+
 struct TakePaths {
-  std::string wav, midi;
+  std::string wav, midi, take;
 };
 
-// Makes `folder` (and its parents) and creates two new, empty files in it named
-// nay-take-YYYY-MM-DD-HHMMSS (local time) with .wav and .mid, adding -2, -3, ... to the name
-// while either is taken, so that nothing already there is ever replaced.
+// Makes `folder` (and its parents) and creates three new, empty files in it named
+// nay-take-YYYY-MM-DD-HHMMSS (local time) with .wav, .mid and .naytake, adding -2, -3, ... to
+// the name while any of them is taken, so that nothing already there is ever replaced.
 std::optional<TakePaths> reserveTakeFiles(const std::string& folder, std::time_t now,
                                           std::string* error);
 
-// Both files of the take under a new name in `folder`; on failure nothing half-written is
-// left behind.
+// The three files of the take under a new name in `folder`; on failure nothing half-written
+// is left behind.
 std::optional<TakePaths> exportTake(const Take& take, const audio::SampleBank& bank,
                                     const std::string& folder, std::time_t now, std::string* error);
 

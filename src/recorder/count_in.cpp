@@ -16,6 +16,7 @@ constexpr int kLastStep = 3;
 
 class CountIn final : public Actor {
   void onCreate() override {
+    if (exists(E(), Obj::O_end_record_dot)) ++context(E()).takes.erased;
     clearStrip(E());
     showClock(E(), false);
     each<RecordButton>(E(), Obj::O_record,

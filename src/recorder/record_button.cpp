@@ -2,7 +2,9 @@
 
 #include "ads/gate.h"
 #include "engine/var_sink.h"
+#include "pads/pad.h"
 #include "recorder/clock.h"
+#include "recorder/pad_voices.h"
 #include "recorder/strip.h"
 #include "shell/bind.h"
 
@@ -79,6 +81,7 @@ void RecordButton::endTake() {
   interstitialGate(E());
   create(E(), Obj::O_play_record, kPlayX, kPlayY);
   stopWriting(E());
+  ++context(E()).takes.ended;
   play(E(), Snd::snd_click, 1);
   const ClockSeconds* s = clockSeconds(E());
   const ClockMinutes* m = clockMinutes(E());
@@ -132,6 +135,32 @@ void RecordButton::describe(eng::VarSink& vars) const {
   vars.var("clicked", latch.clicked);
   vars.var("savesecs", savesecs);
   vars.var("savemins", savemins);
+}
+
+void clearForLoadedTake(eng::Engine& e) {
+  if (exists(e, Obj::O_reading_stick)) {
+    fadeAllPads(e);
+    setAllPadsClickable(e, 1);
+  }
+  destroyAll(e, Obj::O_are_you_sure_Q);
+  destroyAll(e, Obj::O_are_you_sure_Y);
+  destroyAll(e, Obj::O_are_you_sure_N);
+  clearStrip(e);
+  destroyAll(e, Obj::O_play_record);
+  destroyAll(e, Obj::O_stop_record);
+}
+
+// The end of a take (RecordButton::endTake) without its gate, its click and the press.
+void holdLoadedTake(eng::Engine& e, int secs, int mins) {
+  create(e, Obj::O_play_record, kPlayX, kPlayY);
+  each<RecordButton>(e, Obj::O_record, [&](RecordButton& r) {
+    r.savesecs = secs;
+    r.savemins = mins;
+    r.recording = RecordButton::kTakeHeld;
+  });
+  showRecordButton(e, Pic::S_record_green, 0, 0);
+  setClock(e, secs, mins);
+  showClock(e, true);
 }
 
 void bindRecordButton(eng::TypeRegistry& types) {

@@ -41,6 +41,15 @@ RecordButton* recordButton(eng::Engine& e);
 // Sets the picture of every record button.
 void showRecordButton(eng::Engine& e, Pic picture, double frameIndex, double speed);
 
+// A take put back from outside the game (a file, a link, the one kept from the last run) is
+// held as if its recording had just ended. First the way is cleared as a new count-in clears
+// it, without its cue: a pass ends (its notes fade and the pads take touches again), the erase
+// question closes, the strip and the transport go. The caller then lays the take's dots and
+// its end dot, and holdLoadedTake sets the record button, the clock and the play button as
+// the end of that recording left them, the clock reading `secs` and `mins`.
+void clearForLoadedTake(eng::Engine& e);
+void holdLoadedTake(eng::Engine& e, int secs, int mins);
+
 void bindRecordButton(eng::TypeRegistry& types);
 
 }  // namespace game

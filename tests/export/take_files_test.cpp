@@ -69,6 +69,7 @@ TEST_F(TakeFiles, NamesNeverReplaceAFileAlreadyThere) {
   EXPECT_NE(first->wav.find("nay-take-"), std::string::npos);
   EXPECT_EQ(first->wav.substr(first->wav.size() - 4), ".wav");
   EXPECT_EQ(first->midi, first->wav.substr(0, first->wav.size() - 4) + ".mid");
+  EXPECT_EQ(first->take, first->wav.substr(0, first->wav.size() - 4) + ".naytake");
 
   // Someone else's file with the next name's MIDI half: that name is skipped whole.
   std::ofstream(first->wav) << "kept";
@@ -78,6 +79,13 @@ TEST_F(TakeFiles, NamesNeverReplaceAFileAlreadyThere) {
   ASSERT_TRUE(second.has_value()) << error;
   EXPECT_EQ(second->wav, stem + "-3.wav");
   EXPECT_FALSE(fs::exists(stem + "-2.wav")) << "the half-taken name leaves nothing behind";
+  // And one whose take file alone is taken.
+  std::ofstream(stem + "-4.naytake") << "kept as well";
+  const auto third = take::reserveTakeFiles(folder, now, &error);
+  ASSERT_TRUE(third.has_value()) << error;
+  EXPECT_EQ(third->take, stem + "-5.naytake");
+  EXPECT_FALSE(fs::exists(stem + "-4.wav"));
+  EXPECT_FALSE(fs::exists(stem + "-4.mid"));
   std::ifstream a(first->wav), b(stem + "-2.mid");
   std::string sa, sb;
   std::getline(a, sa);

@@ -1,6 +1,7 @@
 // A take recorded through the headless runner and written with --take-wav and --take-midi:
 // the MIDI holds every note of the take at its exact tick and in tune, the shouts as markers,
-// and the WAV is the runner's own sound of a pass over the take, sample for sample.
+// and the WAV is the runner's own sound of a pass over the take, sample for sample. Written
+// with --take-out and read with --take-in, it replays as it did.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "assets/tuning.h"
 #include "audio/wav.h"
+#include "export/crc32.h"
 #include "midi_notes.h"
 #include "midi_reader.h"
 #include "pads/pad_table.h"
@@ -70,7 +72,9 @@ class TakeRunner : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -320,22 +324,129 @@ TEST_F(TakeRunner, NoTakeHeldIsRefusedAfterTheOtherOutputs) {
            "250 down 1 390 424\n251 up 1\n",
        300},
   };
+  const struct {
+    std::string options, says;
+  } asks[] = {
+      {" --take-wav " + path("x.wav") + " --take-midi " + path("x.mid"), "no take to export\n"},
+      {" --take-out " + path("x.naytake"), "no take to save\n"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+    for (const auto& ask : asks) {
+      SCOPED_TRACE(std::string(c.what) + ": " + ask.says);
+      fs::remove(path("t.jsonl"));
+      fs::remove(path("all.wav"));
+      std::string err;
+      EXPECT_EQ(run(c.script,
+                    "--frames " + std::to_string(c.frames) + " --trace " + path("t.jsonl") +
+                        " --wav " + path("all.wav") + ask.options,
+                    &err),
+                1);
+      EXPECT_EQ(err, ask.says);
+      EXPECT_GT(fs::file_size(path("t.jsonl")), 0u);
+      EXPECT_EQ(wavOf(path("all.wav")).frames, c.frames * kSamplesPerFrame);
+      EXPECT_FALSE(fs::exists(path("x.wav")));
+      EXPECT_FALSE(fs::exists(path("x.mid")));
+      EXPECT_FALSE(fs::exists(path("x.naytake")));
+    }
+  }
+}
+
+std::vector<std::string> linesFrom(const std::string& file, long frame) {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (testing_json::parse(line).n("f") >= static_cast<double>(frame)) out.push_back(line);
+  }
+  return out;
+}
+
+// --take-out, then --take-in and Play at the same frame: from Play's frame on the second run
+// is the first, event for event and sample for sample, through the pass and after it.
+TEST_F(TakeRunner, ATakeFileReplaysAsTheTakeItWasSavedFrom) {
+  const std::vector<Line> lines = {
+      {12, "down 2 " + padPoint(pad('a', 4))},
+      {30, "down 3 " + padPoint(pad('c', 2))},
+      {40, "down 7 " + shoutPoint(1)},
+      {41, "up 7"},
+      {70, "up 3"},
+      {100, "up 2"},
+      {150, "down 4 " + padPoint(pad('d', 6))},
+      {160, "down 5 " + padPoint(pad('b', 1))},
+      // Held past the take's end, then let go: nothing of the live playing sounds at Play.
+      {230, "up 4"},
+      {230, "up 5"},
+  };
+  constexpr long kEndK = 200;
+  long playAt = 0;
+  const std::string script = takeScript(lines, kEndK, &playAt);
+  const long frames = playAt + kEndK + 120;
+  const std::string common = " --frames " + std::to_string(frames) + " --ad-fill never";
+  ASSERT_EQ(run(script, common + " --trace " + path("a.jsonl") + " --wav " + path("a.wav") +
+                            " --take-out " + path("t.naytake")),
+            0);
+  std::string err;
+  ASSERT_EQ(run("5 down 0 302 314\n7 up 0\n" + std::to_string(playAt) + " down 1 215 109\n" +
+                    std::to_string(playAt + 1) + " up 1\n",
+                common + " --trace " + path("b.jsonl") + " --wav " + path("b.wav") + " --take-in " +
+                    path("t.naytake"),
+                &err),
+            0)
+      << err;
+  const std::vector<std::string> a = linesFrom(path("a.jsonl"), playAt);
+  const std::vector<std::string> b = linesFrom(path("b.jsonl"), playAt);
+  EXPECT_EQ(b, a);
+  EXPECT_GT(a.size(), 40u);
+  const audio::Sample wa = wavOf(path("a.wav")), wb = wavOf(path("b.wav"));
+  ASSERT_EQ(wa.frames, frames * kSamplesPerFrame);
+  ASSERT_EQ(wb.frames, wa.frames);
+  const auto from = static_cast<long>(playAt * kSamplesPerFrame * 2);
+  EXPECT_TRUE(std::equal(wa.data.begin() + from, wa.data.end(), wb.data.begin() + from));
+  EXPECT_TRUE(std::any_of(wa.data.begin() + from, wa.data.end(),
+                          [](std::int16_t v) { return v > 1000 || v < -1000; }));
+}
+
+// A take file that cannot be read: its name and fault, exit 2, and nothing written.
+TEST_F(TakeRunner, AnUnreadableTakeInStopsTheRunBeforeAnythingIsWritten) {
+  long playAt = 0;
+  ASSERT_EQ(run(takeScript({{5, "down 2 " + padPoint(pad('a', 1))}, {9, "up 2"}}, 20, &playAt),
+                "--take-out " + path("good.naytake")),
+            0);
+  const std::vector<std::uint8_t> good = bytesOf(path("good.naytake"));
+  ASSERT_GT(good.size(), 32u);
+  std::vector<std::uint8_t> newer = good;
+  newer[8] = 9;
+  std::uint32_t crc = take::crc32(0, newer.data(), 16);
+  crc = take::crc32(crc, newer.data() + 20, newer.size() - 20);
+  for (int i = 0; i < 4; ++i) newer[16 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    return path(name);
+  };
+  const struct {
+    std::string file, says;
+  } cases[] = {
+      {path("none.naytake"), "cannot be read"},
+      {write("cut.naytake", {good.begin(), good.end() - 1}), "cut short"},
+      {write("text.naytake", {'h', 'i', '\n'}), "not a take file"},
+      {write("newer.naytake", newer), "made by a newer version of Nay (take file version 9"},
+      {dir_.string(), "not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
     fs::remove(path("t.jsonl"));
-    fs::remove(path("all.wav"));
     std::string err;
-    EXPECT_EQ(
-        run(c.script,
-            "--frames " + std::to_string(c.frames) + " --trace " + path("t.jsonl") + " --wav " +
-                path("all.wav") + " --take-wav " + path("x.wav") + " --take-midi " + path("x.mid"),
-            &err),
-        1);
-    EXPECT_EQ(err, "no take to export\n");
-    EXPECT_GT(fs::file_size(path("t.jsonl")), 0u);
-    EXPECT_EQ(wavOf(path("all.wav")).frames, c.frames * kSamplesPerFrame);
-    EXPECT_FALSE(fs::exists(path("x.wav")));
-    EXPECT_FALSE(fs::exists(path("x.mid")));
+    EXPECT_EQ(run("5 down 0 302 314\n7 up 0\n",
+                  "--take-in " + c.file + " --trace " + path("t.jsonl") + " --wav " +
+                      path("w.wav") + " --take-out " + path("o.naytake"),
+                  &err),
+              2);
+    EXPECT_EQ(err.rfind(c.file + ": ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(fs::exists(path("t.jsonl")));
+    EXPECT_FALSE(fs::exists(path("w.wav")));
+    EXPECT_FALSE(fs::exists(path("o.naytake")));
   }
 }
 

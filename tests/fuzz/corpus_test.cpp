@@ -51,7 +51,8 @@ TEST_P(Corpus, EverySeedPassesItsTarget) {
 INSTANTIATE_TEST_SUITE_P(Targets, Corpus,
                          ::testing::Values(std::make_pair("game", &fuzzing::fuzzGame),
                                            std::make_pair("script", &fuzzing::fuzzScript),
-                                           std::make_pair("assets", &fuzzing::fuzzAssets)),
+                                           std::make_pair("assets", &fuzzing::fuzzAssets),
+                                           std::make_pair("take", &fuzzing::fuzzTake)),
                          [](const auto& p) { return std::string(p.param.first); });
 
 // What a game seed got to, frame by frame.

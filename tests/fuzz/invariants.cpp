@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "export/take.h"
+#include "export/take_file.h"
 #include "recorder/clock.h"
 #include "recorder/dot_kinds.h"
 #include "recorder/record_button.h"
@@ -80,7 +82,8 @@ std::string InvariantChecker::passStart(eng::Engine& e) {
 }
 
 // Recording: no end dot yet. Held (recording 2, no writing stick): exactly one end dot, no dot
-// beyond it, and not one dot lost while the take stays held.
+// beyond it, not one dot lost while the take stays held, and the take comes back whole from
+// its file.
 std::string InvariantChecker::heldTake(eng::Engine& e) {
   const game::RecordButton* rec = game::recordButton(e);
   const int ends = count(e, Obj::O_end_record_dot);
@@ -106,6 +109,16 @@ std::string InvariantChecker::heldTake(eng::Engine& e) {
   if (holder_ == rec->serial() && dots != heldDots_)
     return "the held take went from " + std::to_string(heldDots_) + " dots to " +
            std::to_string(dots);
+  if (holder_ != rec->serial()) {
+    // Newly held: the take survives its file unchanged.
+    const std::optional<take::Take> t = take::copyTake(e);
+    std::vector<std::uint8_t> file;
+    std::string why;
+    take::Take back;
+    if (!t || !take::encodeTake(*t, &file, &why)) return "a held take cannot be written: " + why;
+    if (!take::decodeTake(file.data(), file.size(), "held", &back, &why) || back != *t)
+      return "a held take does not come back from its file: " + why;
+  }
   holder_ = rec->serial();
   heldDots_ = dots;
   return "";

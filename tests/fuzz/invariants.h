@@ -1,6 +1,7 @@
 // What must hold after every frame, whatever the input: the recording strip's invariants
 // (one writing stick, never both sticks, every dot readable when a pass starts, one end dot at
-// the far end of a held take, a held take never losing a dot), the clock's range, and the
+// the far end of a held take, a held take never losing a dot and surviving its take file),
+// the clock's range, and the
 // objects of which there is never more than one.
 #pragma once
 

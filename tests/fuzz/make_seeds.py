@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the fuzzers (corpus/game, corpus/script, corpus/assets).
+"""Writes the seed corpora of the fuzzers (corpus/game, corpus/script, corpus/assets,
+corpus/take).
 
 The game seeds are short scenes in the byte language of touch_storm.h, so that fuzzing starts
 from takes recorded and played back, the erase question, the loop panel, the back key and ad
@@ -89,6 +90,7 @@ class Scene:
 
 
 def write(folder, name, data):
+    os.makedirs(os.path.join(HERE, "corpus", folder), exist_ok=True)
     with open(os.path.join(HERE, "corpus", folder, name), "wb") as f:
         f.write(bytes(data))
 
@@ -269,8 +271,43 @@ def asset_seeds():
     write("assets", "wav_8bit", b"\x01" + wav(1, 48000, 8, bits=8))
 
 
+def take_file(dots, end, clock=None, version=1):
+    """A take file as docs/take-file.md lays it out: dots are (kind, frame), by frame then kind."""
+    body = bytearray()
+    at = 0
+    for kind, frame in sorted(dots, key=lambda d: (d[1], d[0])):
+        body.append(kind)
+        step = frame - at
+        at = frame
+        while True:
+            low = step & 0x7F
+            step >>= 7
+            body.append(low | (0x80 if step else 0))
+            if not step:
+                break
+    clock = end // 60 if clock is None else clock
+    head = b"\x89NAYTAKE" + struct.pack("<HHI", version, 32, len(body))
+    rest = struct.pack("<III", len(dots), end, clock) + bytes(body)
+    crc = zlib.crc32(rest, zlib.crc32(head))
+    return head + struct.pack("<I", crc) + rest
+
+
+def take_seeds():
+    # First byte odd: the fuzzer seals the file with a good checksum before reading it.
+    a4_on, a4_off, a4_anim, yaslam2, hala4 = 9, 10, 11, 77, 83
+    played = [(a4_on, 10), (a4_anim, 40), (a4_off, 55), (0, 55), (1, 90), (yaslam2, 90),
+              (hala4, 300), (3 * 20, 300), (3 * 20 + 1, 420)]
+    write("take", "only_the_end", b"\x00" + take_file([], 6))
+    write("take", "played", b"\x00" + take_file(played, 450))
+    write("take", "played_sealed", b"\x01" + take_file(played, 450))
+    write("take", "long_steps", b"\x01" + take_file([(5, 200), (6, 20000), (7, 2000000)], 2000001))
+    write("take", "newer", b"\x01" + take_file(played, 450, version=2))
+    write("take", "cut_short", b"\x00" + take_file(played, 450)[:-3])
+
+
 if __name__ == "__main__":
     game_seeds()
     for name, text in SCRIPTS.items():
         write("script", name, text.encode())
     asset_seeds()
+    take_seeds()

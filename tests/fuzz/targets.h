@@ -24,4 +24,9 @@ std::string fuzzReport();
 // The first byte picks the reader (even: PNG, odd: WAV), the rest is the file.
 std::string fuzzAssets(const std::uint8_t* data, std::size_t size);
 
+// The rest after the first byte as a take file (an odd first byte gives it a good checksum);
+// a take read is written back and, up to kTakeFrames long, played in the game.
+inline constexpr int kTakeFrames = 1500;
+std::string fuzzTake(const std::uint8_t* data, std::size_t size);
+
 }  // namespace fuzzing

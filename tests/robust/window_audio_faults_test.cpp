@@ -54,11 +54,11 @@ class WindowAudioFaults : public ::testing::Test {
     // SDL's own libraries keep blocks till exit; that is not ours to report.
     const std::string asan = std::string("ASAN_OPTIONS=") +
                              (given != nullptr ? std::string(given) + ":" : "") + "detect_leaks=0";
-    const std::string cmd = "env SDL_VIDEODRIVER=dummy " + audioEnv + " " + asan + " " +
-                            NAY_BINARY + " --frames " + std::to_string(frames) + " --probe-taps " +
-                            std::to_string(kTaps) + " --trace " + (dir_ / "t.jsonl").string() +
-                            " --audio-clock " + (dir_ / "clock.txt").string() + " 2>" +
-                            (dir_ / "err.txt").string();
+    const std::string cmd = "env SDL_VIDEODRIVER=dummy XDG_DATA_HOME=" + (dir_ / "data").string() +
+                            " " + audioEnv + " " + asan + " " + NAY_BINARY + " --frames " +
+                            std::to_string(frames) + " --probe-taps " + std::to_string(kTaps) +
+                            " --trace " + (dir_ / "t.jsonl").string() + " --audio-clock " +
+                            (dir_ / "clock.txt").string() + " 2>" + (dir_ / "err.txt").string();
     const auto start = std::chrono::steady_clock::now();
     const int raw = std::system(cmd.c_str());
     AppRun r;

@@ -12,6 +12,8 @@
 #include <set>
 #include <string_view>
 
+#include "export/take.h"
+#include "export/take_file.h"
 #include "platform/sdl/tiny_font.h"
 #include "shell/game.h"
 #include "support/harness.h"
@@ -57,15 +59,19 @@ TEST(TakeSaver, SavesTheHeldTakeIntoTheMusicFolderOrSaysThereIsNone) {
   std::vector<fs::path> files;
   for (const auto& f : fs::directory_iterator(music / "Nay")) files.push_back(f.path());
   std::sort(files.begin(), files.end());
-  ASSERT_EQ(files.size(), 4u) << notice;  // two saves, two names, nothing replaced
+  ASSERT_EQ(files.size(), 6u) << notice;  // two saves, two names, nothing replaced
   EXPECT_EQ(files[0].extension(), ".mid");
-  EXPECT_EQ(files[1].extension(), ".wav");
-  EXPECT_GT(fs::file_size(files[1]), 44u);
-  // The first save's two files, named whole after the folder as spelled.
+  EXPECT_EQ(files[1].extension(), ".naytake");
+  EXPECT_EQ(files[2].extension(), ".wav");
+  EXPECT_GT(fs::file_size(files[2]), 44u);
+  take::Take kept;
+  ASSERT_TRUE(take::readTakeFile(files[1].string(), &kept, &error)) << error;
+  EXPECT_EQ(kept, take::copyTake(h.engine()));
+  // The first save's three files, named whole after the folder as spelled.
   int named = 0;
   for (const fs::path& f : files)
     named += notice.find(" " + f.filename().string()) != std::string::npos;
-  EXPECT_EQ(named, 2) << notice;
+  EXPECT_EQ(named, 3) << notice;
   EXPECT_EQ(notice.rfind("Saved the take in " + (music / "Nay").string() + ": nay-take-", 0), 0u)
       << notice;
 

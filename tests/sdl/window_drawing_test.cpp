@@ -44,7 +44,9 @@ class WindowDrawing : public testing::Test {
     const char* given = std::getenv("ASAN_OPTIONS");
     const std::string asan = std::string("ASAN_OPTIONS=") +
                              (given != nullptr ? std::string(given) + ":" : "") + "detect_leaks=0";
-    const std::string cmd = "env SDL_AUDIODRIVER=dummy " + asan + " " + env +
+    // A data folder of its own: no take the user keeps comes into the picture.
+    const std::string cmd = "env SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + (dir_ / "data").string() +
+                            " " + asan + " " + env +
                             " xvfb-run -a -s '-screen 0 1024x1024x24 -nolisten tcp' " + NAY_BINARY +
                             " --window 300x500 --frames 40 --dump 39 --draw " + draw + " --trace " +
                             trace.string() + " 2>" + err.string();

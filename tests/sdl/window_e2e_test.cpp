@@ -1,6 +1,7 @@
 // The real window end to end: nay under Xvfb with SDL's disk audio driver, Play clicked with
 // xdotool, the house interstitial closed, a pad pressed; then the trace shows the Play action
-// and the pad's note, and the captured sound starts within two frames of the pad's frame.
+// and the pad's note, and the captured sound starts within two frames of the pad's frame. And
+// a take recorded there is back after the window opens again.
 #if defined(NAY_HAVE_SDL)
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "export/take_file.h"
 #include "platform/common/letterbox.h"
 #include "platform/sdl/card_layout.h"
 #include "support/json.h"
@@ -194,14 +196,15 @@ float peak(const std::vector<float>& stereo, long from, long to) {
 
 TEST_F(WindowEndToEnd, PlayThenAPadSoundsWithinTwoFramesThroughTheRealInputAndAudioPath) {
   const fs::path trace = dir / "trace.jsonl", clock = dir / "clock.txt", sound = dir / "sound.raw";
-  const pid_t nay = spawn(
-      {NAY_BINARY, "--window", "400x800", "--frames", std::to_string(kFrames), "--trace",
-       trace.string(), "--audio-clock", clock.string()},
-      {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string(),
-       // In sanitizer builds: the system libraries under SDL (D-Bus, the GL drivers it loads
-       // and unloads) keep allocations past SDL_Quit that are not ours to free.
-       asanOptions()},
-      (dir / "nay.log").string());
+  const pid_t nay =
+      spawn({NAY_BINARY, "--window", "400x800", "--frames", std::to_string(kFrames), "--trace",
+             trace.string(), "--audio-clock", clock.string()},
+            {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=disk",
+             "SDL_DISKAUDIOFILE=" + sound.string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+             // In sanitizer builds: the system libraries under SDL (D-Bus, the GL drivers it loads
+             // and unloads) keep allocations past SDL_Quit that are not ours to free.
+             asanOptions()},
+            (dir / "nay.log").string());
   ASSERT_GT(nay, 0);
   const std::string window = xdotool("search --sync --onlyvisible --name '^Nay$'");
   ASSERT_FALSE(window.empty()) << "no window appeared: " << slurp(dir / "nay.log");
@@ -266,6 +269,104 @@ TEST_F(WindowEndToEnd, PlayThenAPadSoundsWithinTwoFramesThroughTheRealInputAndAu
   EXPECT_LT(peak(samples, earliest - 4800, earliest), 1e-4f) << "not silent before the pad";
   EXPECT_GT(peak(samples, earliest, c + 2 * kFramesPerStep), 1e-3f) << "no sound within two frames";
   EXPECT_GT(peak(samples, prefix, prefix + 48000), 1e-3f) << "the title music was silent";
+}
+
+// A take recorded in the window is kept in the data folder when its recording ends and is
+// back on the strip after the title's Play when the window opens again; a kept file that
+// cannot be read is set aside and said once; --fresh starts without reading it.
+TEST_F(WindowEndToEnd, ATakeRecordedInTheWindowIsBackAfterARestart) {
+  const fs::path data = dir / "data", kept = data / "nay/take.naytake";
+  const common::Letterbox box = common::Letterbox::fit(614, 1000, kWinW, kWinH);
+  const sdl::Rect close = sdl::layoutCard(kWinW, kWinH).close;
+  // Opens the window for `frames` frames, plays `clicks` (seconds after it shows: what xdotool
+  // does there) and returns the trace's events once it has ended.
+  const auto session = [&](int frames, const std::vector<std::pair<double, std::string>>& clicks,
+                           const std::vector<std::string>& extra = {}) {
+    const fs::path trace = dir / "take-trace.jsonl";
+    fs::remove(trace);
+    std::vector<std::string> args = {
+        NAY_BINARY, "--window",    "400x800", "--frames", std::to_string(frames),
+        "--trace",  trace.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const pid_t nay = spawn(args,
+                            {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy",
+                             "XDG_DATA_HOME=" + data.string(), asanOptions()},
+                            (dir / "take.log").string());
+    EXPECT_GT(nay, 0);
+    std::string window = xdotool("search --sync --onlyvisible --name '^Nay$'");
+    EXPECT_FALSE(window.empty()) << slurp(dir / "take.log");
+    window = window.substr(0, window.find('\n'));
+    const auto shown = Clock::now();
+    for (const auto& [at, what] : clicks) {
+      std::this_thread::sleep_until(shown + std::chrono::duration<double>(at));
+      xdotool("mousemove --window " + window + " " + what);
+    }
+    EXPECT_EQ(waitFor(nay, 60), 0) << slurp(dir / "take.log");
+    return testing_json::parseLines(slurp(trace));
+  };
+  const auto click = [&](common::Point scene) { return at(box.toTarget(scene)) + " click 1"; };
+  const std::string closeCard = at({close.x + close.w / 2, close.y + close.h / 2}) + " click 1";
+  // The title's Play, the interstitial it brings closed, as in the test above.
+  const std::vector<std::pair<double, std::string>> title = {{4.5, click({302, 314})},
+                                                             {5.3, closeCard}};
+  // The dots the trace shows made, and the frame the title's Play ended in.
+  struct Strip {
+    std::vector<std::string> dots;
+    long play = -1, placedAt = -1;
+  };
+  const auto strip = [](const std::vector<testing_json::Value>& ev) {
+    Strip s;
+    for (const testing_json::Value& e : ev) {
+      const std::string obj = e.s("obj");
+      if (e.s("ev") == "destroy" && obj == "O_play") s.play = static_cast<long>(e.n("f"));
+      if (e.s("ev") != "create") continue;
+      if (obj.rfind("O_recording_dot_", 0) == 0 || obj == "O_end_record_dot") {
+        s.dots.push_back(obj + "@" + std::to_string(static_cast<long>(e.n("x"))));
+        s.placedAt = static_cast<long>(e.n("f"));
+      }
+    }
+    std::sort(s.dots.begin(), s.dots.end());
+    return s;
+  };
+
+  std::vector<std::pair<double, std::string>> recording = title;
+  recording.push_back({6.0, click({60, 109})});  // record: the count-in, then the recording
+  recording.push_back({8.6, at(box.toTarget({235, 530})) + " mousedown 1 sleep 0.4 mouseup 1"});
+  recording.push_back({9.6, click({60, 109})});  // the end of the take
+  const Strip recorded = strip(session(720, recording));
+  ASSERT_GE(recorded.dots.size(), 3u) << "no take was recorded: " << slurp(dir / "take.log");
+  ASSERT_TRUE(fs::exists(kept));
+  take::Take keptTake;
+  std::string error;
+  ASSERT_TRUE(take::readTakeFile(kept.string(), &keptTake, &error)) << error;
+  EXPECT_EQ(keptTake.dots.size() + 1, recorded.dots.size());
+
+  const Strip again = strip(session(420, title));
+  ASSERT_GE(again.play, 0) << "no Play action";
+  EXPECT_EQ(again.dots, recorded.dots);
+  EXPECT_EQ(again.placedAt, again.play) << "on the strip as the title goes";
+  EXPECT_EQ(slurp(dir / "take.log").find("take"), std::string::npos) << slurp(dir / "take.log");
+
+  // A damaged kept take: --fresh leaves it unread; without it, it is set aside and said once.
+  std::string bytes = slurp(kept);
+  bytes[bytes.size() - 1] = static_cast<char>(bytes.back() ^ 0x40);
+  std::ofstream(kept, std::ios::binary) << bytes;
+  fs::remove(dir / "take.log");
+  session(30, {}, {"--fresh"});
+  EXPECT_TRUE(fs::exists(kept));
+  EXPECT_EQ(slurp(dir / "take.log").find("take"), std::string::npos) << slurp(dir / "take.log");
+  session(30, {});
+  EXPECT_FALSE(fs::exists(kept));
+  const std::string log = slurp(dir / "take.log");
+  EXPECT_NE(log.find("nay: the kept take could not be read (" + kept.string() +
+                     ": damaged: its checksum does not match); it was set aside as " +
+                     (data / "nay/take-unreadable-").string()),
+            std::string::npos)
+      << log;
+  session(30, {});
+  const std::string both = slurp(dir / "take.log");
+  const std::string said = "could not be read";
+  EXPECT_EQ(both.find(said, both.find(said) + 1), std::string::npos) << "said once: " << both;
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
       if (!value(&out->wav)) return false;
     } else if (opt == "--take-wav" || opt == "--take-midi") {
       if (!value(opt == "--take-wav" ? &out->takeWav : &out->takeMidi)) return false;
+    } else if (opt == "--take-out" || opt == "--take-in") {
+      if (!value(opt == "--take-out" ? &out->takeOut : &out->takeIn)) return false;
     } else if (opt == "--assets") {
       if (!value(&out->assets)) return false;
     } else if (opt == "--frames") {

@@ -14,6 +14,8 @@ struct Options {
   std::string trace;
   std::string wav;
   std::string takeWav, takeMidi;  // the take held after the last frame
+  std::string takeOut;            // ... as a take file
+  std::string takeIn;             // a take file held from the title's Play on
   std::vector<std::pair<std::int64_t, std::string>> shots;
   std::vector<std::int64_t> dumps;
   std::uint64_t seed = 1;

@@ -5,11 +5,13 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "audio/mixer.h"
 #include "audio/sample_bank.h"
 #include "audio/wav.h"
+#include "export/take_keeper.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/options.h"
 #include "platform/headless/script.h"
@@ -89,6 +91,8 @@ int runHeadless(int argc, const char* const* argv) {
   }
   Script script;
   if (!loadScript(opt, &script)) return 2;
+  std::optional<take::Take> takeIn;
+  if (!readTakeIn(opt, &takeIn)) return 2;
   const std::int64_t lastScriptFrame = script.lastFrame();
   // A script file whose lines come in frame order is read again as it plays rather than held:
   // an hour of playing is hundreds of thousands of events.
@@ -126,6 +130,9 @@ int runHeadless(int argc, const char* const* argv) {
   HeadlessPlatform platform(assets::kSceneWidth, assets::kSceneHeight);
   eng::Trace trace(out.trace);
   game::Game game(game::GameServices{&mixer, &ads, &platform, &trace, opt.seed});
+  // A take is put back only when asked for, so that a run's trace is its script's alone.
+  take::Keeper keeper;
+  if (takeIn) keeper.load(game.engine(), *takeIn, take::From::Opened, nullptr);
 
   render::Renderer renderer(pictures, game::pictureTable());
   renderer.setBackground(game::pictureTable().find(assets::kBackgroundPicture));
@@ -152,6 +159,7 @@ int runHeadless(int argc, const char* const* argv) {
     fo.draw = shotBegin != shotEnd ? &drawList : nullptr;
     fo.dump = dumps.count(f) > 0;
     game.frame(input, fo);
+    keeper.afterFrame(game.engine());
     for (auto it = shotBegin; it != shotEnd; ++it) {
       renderer.render(drawList, framebuffer);
       if (!render::writePng(it->second, framebuffer, &error)) {

@@ -1,6 +1,8 @@
 #include "platform/sdl/app.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 #include "assets/catalog.h"
 #include "platform/sdl/asset_dir.h"
@@ -43,6 +45,16 @@ App::App(const WindowOptions& options, Window& window, const audio::SampleBank& 
   gpu_ = chooseGpuDrawer(window, opt_.draw, opt_.assets.empty() ? findAssetDir() : opt_.assets);
   game_ = std::make_unique<game::Game>(
       game::GameServices{&backend_, &ads_, &platform_, &trace_, options.seed});
+  const std::string data =
+      FolderShelf::dataFolder([](const char* name) { return std::getenv(name); });
+  if (!data.empty()) {
+    shelf_ = std::make_unique<FolderShelf>(data, [this](const std::string& s) { say(s); });
+  }
+  keeper_ = take::Keeper(shelf_.get());
+  if (shelf_ && !opt_.fresh) {
+    if (const std::optional<take::Take> kept = shelf_->restore(std::time(nullptr)))
+      keeper_.load(game_->engine(), *kept, take::From::Kept, nullptr);
+  }
   audio_.open();
   if (audioClock_ != nullptr) {
     std::fprintf(audioClock_, "# rate %d buffer %d%s\n", AudioOutput::kRate, audio_.bufferFrames(),
@@ -200,6 +212,8 @@ void App::step() {
   fo.draw = view_.drawList();
   fo.dump = dumps_.count(frame_) > 0;
   game_->frame(in.input, fo);
+  keeper_.afterFrame(game_->engine());
+  if (shelf_) shelf_->deliver();
   latency_.frame(in.firstDownMs, playsBefore, backend_.playsSent());
   // With no device the game thread keeps the mixer's time, so sounds end for the game.
   if (!audio_.isOpen()) mixer_.advance(kSamplesPerFrame);
@@ -224,6 +238,11 @@ void App::show(bool software) {
   } else {
     window_.present(view_.framebuffer(), ads_);
   }
+}
+
+void App::say(const std::string& text) {
+  std::fprintf(stderr, "nay: %s\n", text.c_str());
+  takeSaver_.tell(text);
 }
 
 void App::takeMarks() {

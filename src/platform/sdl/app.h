@@ -12,6 +12,7 @@
 #include "audio/sample_bank.h"
 #include "engine/draw_list.h"
 #include "engine/trace.h"
+#include "export/take_keeper.h"
 #include "platform/common/house_ads.h"
 #include "platform/common/scene_view.h"
 #include "platform/common/step_clock.h"
@@ -23,6 +24,7 @@
 #include "platform/sdl/latency_book.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/take_saver.h"
+#include "platform/sdl/take_shelf.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_options.h"
 #include "render/picture_bank.h"
@@ -49,6 +51,8 @@ class App {
   void updateSuspension();
   void step();
   void takeMarks();
+  // What keeping the take has to say: on standard error and in the window's notice.
+  void say(const std::string& text);
   // Puts the frame on screen: the software frame, or the draw list through the GPU drawer.
   void show(bool software);
   InputView view() const;
@@ -69,6 +73,9 @@ class App {
   InputRouter router_;
   LatencyBook latency_;
   TakeSaver takeSaver_;
+  // The last take, kept in the user's data folder (none without a home folder).
+  std::unique_ptr<FolderShelf> shelf_;
+  take::Keeper keeper_;
   common::StepClock clock_;
   std::set<std::int64_t> dumps_;
   std::FILE* audioClock_;

@@ -78,8 +78,13 @@ const std::vector<std::string>& TakeSaver::save(eng::Engine& engine) {
     return lines_;
   }
   const char* home = std::getenv("HOME");
-  lines_ = noticeFor({paths->wav, paths->midi}, home != nullptr ? home : "");
+  lines_ = noticeFor({paths->wav, paths->midi, paths->take}, home != nullptr ? home : "");
   return lines_;
+}
+
+void TakeSaver::tell(const std::string& text) {
+  framesLeft_ = kNoticeFrames;
+  lines_ = wrap(text);
 }
 
 void TakeSaver::paint(render::Image& frame) {

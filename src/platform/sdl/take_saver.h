@@ -1,6 +1,7 @@
 // Ctrl+S in the window: the take held at that moment goes into the user's music folder (a
-// folder Nay in it) as a WAV and a MIDI file under a new timestamped name, and a notice over
-// the scene says for a few seconds where they went, or that there is no take yet.
+// folder Nay in it) as a WAV, a MIDI file and a take file under a new timestamped name, and a
+// notice over the scene says for a few seconds where they went, or that there is no take yet.
+// The same notice tells what the window's keeping of takes has to say.
 #pragma once
 
 #include <string>
@@ -20,6 +21,8 @@ class TakeSaver {
 
   // Writes the take of `engine` now; the notice tells how it went. Returns the notice's lines.
   const std::vector<std::string>& save(eng::Engine& engine);
+  // Shows `text` as the notice.
+  void tell(const std::string& text);
   // Draws the notice, while it lasts, over the scene's framebuffer; one call per frame.
   void paint(render::Image& frame);
   bool showing() const { return framesLeft_ > 0; }

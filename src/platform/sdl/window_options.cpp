@@ -73,6 +73,8 @@ bool parseWindowOptions(int argc, const char* const* argv, WindowOptions* out, s
       if (!number(&n, "a number of taps")) return false;
       if (n > INT_MAX) n = INT_MAX;
       out->probeTaps = static_cast<int>(n);
+    } else if (opt == "--fresh") {
+      out->fresh = true;
     } else if (opt == "--latency-report") {
       out->latencyReport = true;
     } else if (opt == "--window") {

@@ -21,13 +21,14 @@ struct WindowOptions {
   // Who paints the scene: the window's renderer from the draw list ("gpu"), the software
   // renderer's framebuffer ("software"), or "auto": the GPU unless SDL has only software.
   std::string draw = "auto";
+  bool fresh = false;  // start without the take kept from the last run
   bool help = false;
 };
 
 inline constexpr const char* kWindowUsage =
     "usage: nay [--window WxH] [--frames N] [--trace FILE] [--dump F]... [--seed N]\n"
     "           [--assets DIR] [--latency-report] [--probe-taps N] [--audio-clock FILE]\n"
-    "           [--draw auto|gpu|software]\n"
+    "           [--draw auto|gpu|software] [--fresh]\n"
     "       nay --headless ...   runs without a window (see the README)\n";
 
 // Returns false with a message on a bad command line.
