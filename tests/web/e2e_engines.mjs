@@ -15,7 +15,7 @@
 //                                  [--nay BINARY [--assets DIR]]
 //
 // Exits 0 when every check passed, 1 when one failed, 77 (skipped) when the engine or its
-// driver is not installed (under CI=true that fails too: CI must run every engine).
+// driver is not installed (tests/web/run, as ctest runs it, makes that a failure under CI=true).
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -116,11 +116,12 @@ async function start(engine, url) {
 
 // ---- The title.
 async function title(a, opt) {
-  const sheets = await a.tab.eval(() => [...document.querySelectorAll('link[rel="stylesheet"]')]
+  await a.wait((n) => window.nay.frames >= n, TITLE_FRAMES + 5, `${TITLE_FRAMES} frames`);
+  // By now every stylesheet is in, those linked late too; one sent with a wrong type is not.
+  const sheets = await a.tab.eval(() => [...document.querySelectorAll('link[rel~="stylesheet"]')]
     .map((l) => ({ href: l.getAttribute('href'), applied: !!l.sheet && l.sheet.cssRules.length > 0 })));
   check('every stylesheet the page links is applied', sheets.every((s) => s.applied),
     sheets.map((s) => `${s.href} ${s.applied ? 'applied' : 'refused'}`).join(', ') || 'none linked');
-  await a.wait((n) => window.nay.frames >= n, TITLE_FRAMES + 5, `${TITLE_FRAMES} frames`);
   const events = await a.tab.eval((n) => window.nay.trace().filter((e) => e.f < n), TITLE_FRAMES);
   check('the title screen comes up with its Play button',
     events.some((e) => e.ev === 'create' && e.obj === 'O_play'), `${events.length} events`);
