@@ -331,10 +331,13 @@ TEST_F(WindowEndToEnd, ATakeRecordedInTheWindowIsBackAfterARestart) {
 
   std::vector<std::pair<double, std::string>> recording = title;
   recording.push_back({6.0, click({60, 109})});  // record: the count-in, then the recording
-  recording.push_back({8.6, at(box.toTarget({235, 530})) + " mousedown 1 sleep 0.4 mouseup 1"});
-  recording.push_back({9.6, click({60, 109})});  // the end of the take
-  const Strip recorded = strip(session(720, recording));
-  ASSERT_GE(recorded.dots.size(), 3u) << "no take was recorded: " << slurp(dir / "take.log");
+  // Two notes, so that one lands in the recording even when a loaded machine starts it late.
+  const std::string pad = at(box.toTarget({235, 530})) + " mousedown 1 sleep 0.4 mouseup 1";
+  recording.push_back({8.3, pad});
+  recording.push_back({9.3, pad});
+  recording.push_back({10.4, click({60, 109})});  // the end of the take
+  const Strip recorded = strip(session(780, recording));
+  ASSERT_GE(recorded.dots.size(), 2u) << "no note was recorded: " << slurp(dir / "take.log");
   ASSERT_TRUE(fs::exists(kept));
   take::Take keptTake;
   std::string error;

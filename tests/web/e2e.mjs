@@ -2,10 +2,13 @@
 // throttling, the manifest, WebGL's context loss), in Debian's headless Chromium driven by
 // Playwright with real multi-touch (Input.dispatchTouchEvent): the sound's latency and its
 // fallback, a store link, the back key, the phone's habits, installing, the WebGL drawer,
-// loading over a shaped link. What every engine must do (the title, Play, three fingers,
-// keeping a take, starting offline) is e2e_engines.mjs's, run in Chromium, Firefox and WebKit.
+// the take kept in the browser and its link, loading over a shaped link. What every engine
+// must do (the title, Play, three fingers, keeping a take, starting offline) is
+// e2e_engines.mjs's, run in Chromium, Firefox and WebKit.
 //
-//   node tests/web/e2e.mjs [--site DIR] [--shots DIR] [--assets DIR]
+//   node tests/web/e2e.mjs [--site DIR] [--shots DIR] [--nay BINARY] [--assets DIR]
+//
+// With --nay (the native app), a minute of dense playing that it records is made a link too.
 //
 // Exits 0 when every check passed, 1 when one failed, 77 (skipped) when Chromium or
 // playwright-core is not installed.
@@ -15,6 +18,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { audioChecks } from './e2e_audio.mjs';
 import { phoneScenario } from './e2e_phone.mjs';
+import { takesScenario } from './takes_scenario.mjs';
 import { loadingChecks } from './e2e_loading.mjs';
 import { glChecks } from './e2e_gl.mjs';
 import { chromiumArgs, findBrowser, sceneToPage } from './browser.mjs';
@@ -33,10 +37,11 @@ const PAD_B4 = { x: 235, y: 620 };
 
 function options() {
   const args = process.argv.slice(2);
-  const opt = { site: join(repo, 'build', 'web'), shots: null, assets: null };
+  const opt = { site: join(repo, 'build', 'web'), shots: null, nay: null, assets: null };
   for (let i = 0; i < args.length; i++) {
     if (args[i] === '--site' && i + 1 < args.length) opt.site = resolve(args[++i]);
     else if (args[i] === '--shots' && i + 1 < args.length) opt.shots = resolve(args[++i]);
+    else if (args[i] === '--nay' && i + 1 < args.length) opt.nay = resolve(args[++i]);
     else if (args[i] === '--assets' && i + 1 < args.length) opt.assets = resolve(args[++i]);
     else { console.error(`e2e: unknown option ${args[i]}`); process.exit(2); }
   }
@@ -235,6 +240,8 @@ async function main() {
     await phoneScenario({ context, base, errors, check, waitFor, shotsDir: opt.shots });
     await installScenario(context, base, errors);
     await glChecks({ context, base, check, errors });
+    await takesScenario(context, base, errors, { openPage, tapPlay, check, waitFor, repo,
+      nay: opt.nay, launch: () => chromium.launch({ executablePath: chromiumPath, headless: true, args }) });
     await loadingChecks(chromium, { executablePath: chromiumPath, headless: true, args }, opt.site, check);
     // The fallback announces itself as deprecated; nothing else may go wrong.
     check('the pages raised no errors', errors.length === 0, errors.slice(0, 3).join(' | '));

@@ -272,8 +272,25 @@ const takeFiles = (a) => a.tab.eval(async () => {
   if (!take) return null;
   const head = async (b) => String.fromCharCode(...new Uint8Array(await b.slice(0, 4).arrayBuffer()));
   return { wav: take.wav.size, wavHead: await head(take.wav), wavType: take.wav.type,
-           midi: take.midi.size, midiHead: await head(take.midi), midiType: take.midi.type };
+           midi: take.midi.size, midiHead: await head(take.midi), midiType: take.midi.type,
+           takeHead: take.take ? await head(take.take.slice(1)) : null };
 });
+
+// The names of the files the page downloads when `action` runs, waiting for `n`: as the
+// browser reports them, or where the driver reports none, as the page hands them to its
+// download links (caught there: the browser's own saving is not driven then).
+async function downloads(a, action, n) {
+  if (a.tab.downloads) return a.tab.downloads(action, n);
+  await a.tab.eval(() => {
+    window.nayTestLinks = [];
+    HTMLAnchorElement.prototype.click = function () {
+      window.nayTestLinks.push(this.href.startsWith('blob:') ? this.download : `not a blob: ${this.href}`);
+    };
+  });
+  await action();
+  await a.wait((k) => window.nayTestLinks.length >= k, n, 'the download links', 10000);
+  return a.tab.eval(() => window.nayTestLinks);
+}
 
 async function keepTake(a, engine) {
   check('exportTake() with no take yet gives null', await takeFiles(a) === null);
@@ -288,10 +305,10 @@ async function keepTake(a, engine) {
   await a.created('O_end_record_dot');
   const endK = (await a.since(0, 'create')).find((e) => e.obj === 'O_end_record_dot').x - 4;
   const files = await takeFiles(a);
-  check('exportTake() gives a WAV of the take\'s frames and a MIDI file',
+  check('exportTake() gives a WAV of the take\'s frames, a MIDI file and the take file',
     files !== null && files.wavHead === 'RIFF' && files.wavType === 'audio/wav' &&
-      files.wav === 44 + (endK + 1) * 800 * 4 && files.midiHead === 'MThd' && files.midi > 100,
-    JSON.stringify({ endK, files }));
+      files.wav === 44 + (endK + 1) * 800 * 4 && files.midiHead === 'MThd' && files.midi > 100 &&
+      files.takeHead === 'NAYT', JSON.stringify({ endK, files }));
 
   // The end of the take may bring up the house interstitial, which covers the button too.
   if (await a.tab.eval(() => window.nay.cardShown())) {
@@ -312,43 +329,44 @@ async function keepTake(a, engine) {
   const button = { x: (l + r) / 2, y: (t + b) / 2 };
   const press = () => a.tab.click(button.x, button.y);
 
-  // Where the browser can share files, the button offers both to the share sheet (stood in
+  // Where the browser can share files, the button offers them to the share sheet (stood in
   // for here: the test goes nowhere).
   await a.tab.eval(() => {
-    window.nayTestShared = undefined;
     navigator.canShare = (d) => Array.isArray(d.files);
     navigator.share = (d) => {
       window.nayTestShared = d.files.map((f) => `${f.name} ${f.type} ${f.size}`);
       return Promise.resolve();
     };
   });
-  await press();
-  const shared = await a.wait(() => window.nayTestShared !== undefined, null, 'the share');
-  const what = shared ? await a.tab.eval(() => window.nayTestShared) : [];
-  check('the button shares the WAV and the MIDI file', what.length === 2 &&
+  const share = async () => {
+    await a.tab.eval(() => { window.nayTestShared = undefined; });
+    await press();
+    const shared = await a.wait(() => window.nayTestShared !== undefined, null, 'the share');
+    return shared ? a.tab.eval(() => window.nayTestShared) : [];
+  };
+  const what = await share();
+  check('the button shares the WAV, the MIDI file and the take file', what.length === 3 &&
     new RegExp(`^nay-take-[0-9-]+\\.wav audio/wav ${files?.wav}$`).test(what[0]) &&
-    /^nay-take-[0-9-]+\.mid audio\/midi \d+$/.test(what[1]), JSON.stringify(what));
+    /^nay-take-[0-9-]+\.mid audio\/midi \d+$/.test(what[1]) &&
+    /^nay-take-[0-9-]+\.naytake application\/octet-stream \d+$/.test(what[2]), JSON.stringify(what));
+
+  // A share sheet that takes sound and MIDI but not the take file: that one is downloaded.
+  await a.tab.eval(() => {
+    navigator.canShare = (d) => Array.isArray(d.files) && d.files.every((f) => f.type.startsWith('audio/'));
+  });
+  let partly = [];
+  const beside = await downloads(a, async () => { partly = await share(); }, 1);
+  check('a take file the share sheet will not take is downloaded beside the share',
+    partly.length === 2 && beside.length === 1 && beside[0].endsWith('.naytake'),
+    `shared ${partly.length}; downloaded ${beside.join(', ')}`);
 
   // Elsewhere it downloads them.
   await a.tab.eval(() => { navigator.canShare = () => false; });
-  if (a.tab.downloads) {
-    const names = await a.tab.downloads(press, 2);
-    check('without sharing, the button downloads both files',
-      names.length === 2 && names.some((n) => n.endsWith('.wav')) && names.some((n) => n.endsWith('.mid')),
-      names.join(', '));
-  } else {
-    // The driver reports no downloads: the page's download links are caught as it clicks them.
-    await a.tab.eval(() => {
-      window.nayTestLinks = [];
-      HTMLAnchorElement.prototype.click = function () { window.nayTestLinks.push([this.download, this.href]); };
-    });
-    await press();
-    await a.wait(() => window.nayTestLinks.length >= 2, null, 'the download links');
-    const links = await a.tab.eval(() => window.nayTestLinks);
-    check('without sharing, the button hands both files to download links (the driver reports no downloads)',
-      links.length === 2 && /\.wav$/.test(links[0][0]) && /\.mid$/.test(links[1][0]) &&
-      links.every((k) => k[1].startsWith('blob:')), JSON.stringify(links));
-  }
+  const names = await downloads(a, press, 3);
+  check(`without sharing, the button downloads all three files${a.tab.downloads ? '' :
+    ' (to its download links: the driver reports no downloads)'}`,
+    names.length === 3 && ['.wav', '.mid', '.naytake'].every((x) => names.some((n) => n.endsWith(x))),
+    names.join(', '));
 }
 
 // ---- Offline: the service worker's copy starts the page with no network at all.

@@ -256,7 +256,12 @@ export async function phoneScenario({ context, base, errors, check, waitFor, sho
     const state = await phone();
     const shot = (await shoot('phone-portrait-title.png'))(PORTRAIT.deviceScaleFactor);
     const s = state.scene;
-    const topBar = shot.average(s.left + 10, state.layer.top + 4, s.left + s.width - 10, s.top - 4);
+    // The take's buttons stand in the bar above the scene: the backdrop is read above them.
+    const buttons = await page.evaluate(() => Math.min(...['take-export', 'take-share', 'take-open']
+      .map((id) => document.getElementById(id)).filter((b) => b && !b.hidden)
+      .map((b) => b.getBoundingClientRect().top)));
+    const topBar = shot.average(s.left + 10, state.layer.top + 4, s.left + s.width - 10,
+      Math.min(s.top, buttons) - 4);
     const sceneTop = shot.average(s.left + 10, s.top + 1, s.left + s.width - 10, s.top + 4);
     const bottomBar = shot.average(s.left + 4, s.top + s.height + 4, s.left + 30,
       state.layer.top + state.layer.height - 4);

@@ -13,6 +13,7 @@
 #include "platform/web/core/web_options.h"
 #include "platform/web/export_api.h"
 #include "platform/web/host.h"
+#include "platform/web/take_api.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_input.h"
 #include "render/picture_bank.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
 
   web::listenForInput(*p.app);
   web::offerTakeExport(p.app->engine(), p.samples);
+  web::takes::attach(p.app->engine());
   emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
   return 0;
 }

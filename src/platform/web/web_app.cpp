@@ -8,6 +8,7 @@
 #include "assets/catalog.h"
 #include "platform/web/host.h"
 #include "platform/web/phone_page.h"
+#include "platform/web/take_api.h"
 
 namespace web {
 namespace {
@@ -89,6 +90,7 @@ void WebApp::step() {
   fo.dump = dumpNext_ || dumps_.count(frame_) > 0;
   dumpNext_ = false;
   game_->frame(input, fo);
+  takes::afterStep();
   // Until the page may play sound the game's time keeps the mixer going, so that sounds
   // end for the game as they would be heard.
   if (!audioRunning_) {

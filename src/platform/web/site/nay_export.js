@@ -1,6 +1,7 @@
 // Keeping a take on the page: window.nay.exportTake() gives the take held now as two Blobs (a
-// WAV and a MIDI file), and a small button beside the scene, never over it, hands them to the
-// phone's share sheet where the browser can share files, or downloads them.
+// WAV and a MIDI file; nay_takes.js adds the take file), and a small button beside the scene,
+// never over it, hands them to the phone's share sheet where the browser can share files, or
+// downloads them.
 'use strict';
 
 (function () {
@@ -106,11 +107,12 @@
     const name = stamp();
     const files = [new File([take.wav], `${name}.wav`, { type: 'audio/wav' }),
                    new File([take.midi], `${name}.mid`, { type: 'audio/midi' })];
-    if (navigator.canShare && navigator.canShare({ files })) {
-      navigator.share({ files, title: 'Nay take' }).catch(() => {});
-    } else {
-      download(files[0], files[0].name);
-      download(files[1], files[1].name);
-    }
+    // The take file too (nay_takes.js): where the share sheet will not take it, it is
+    // downloaded beside the two it does take.
+    if (take.take) files.push(new File([take.take], `${name}.naytake`, { type: take.take.type }));
+    const can = (f) => navigator.canShare && navigator.canShare({ files: f });
+    const shared = can(files) ? files : can(files.slice(0, 2)) ? files.slice(0, 2) : [];
+    if (shared.length > 0) navigator.share({ files: shared, title: 'Nay take' }).catch(() => {});
+    for (const f of files) if (!shared.includes(f)) download(f, f.name);
   });
 })();
