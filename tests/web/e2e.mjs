@@ -195,7 +195,9 @@ async function processorScenario(context, base, errors) {
   await app.page.close();
 }
 
-// The page installs on a home screen: Chromium finds nothing against it.
+// The page installs on a home screen: Chromium finds nothing against it; its service worker
+// takes over. Run first: the checks after it find the site as a player's later visits do,
+// kept by the worker (the first visit is e2e_loading.mjs's and e2e_engines.mjs's).
 async function installScenario(context, base, errors) {
   const app = await openPage(context, base, '', errors);
   check('install: the page starts', app.page !== null, app.failed || '');
@@ -211,6 +213,9 @@ async function installScenario(context, base, errors) {
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   check('install: Chromium finds the page installable', installabilityErrors.length === 0,
     installabilityErrors.map((e) => e.errorId).join(', '));
+  const controlled = await waitFor(app.page, () => navigator.serviceWorker?.controller != null,
+    null, 'the service worker to take over', 30000);
+  check('install: the service worker takes over', controlled);
   await app.page.close();
 }
 
@@ -235,10 +240,13 @@ async function main() {
       viewport: { width: 412, height: 800 }, deviceScaleFactor: 1, hasTouch: true,
     });
     const errors = [];
-    await audioChecks({ context, base, errors, check, assets: opt.assets });
-    await processorScenario(context, base, errors);
-    await phoneScenario({ context, base, errors, check, waitFor, shotsDir: opt.shots });
     await installScenario(context, base, errors);
+    // The first page to sound in a freshly started Chromium sounds late (on two loaded cores,
+    // Play's click came more than 200 ms after the first sound, in about one run of three); the
+    // sound checks are of the page, not of the browser's start, so a page has sounded before.
+    await processorScenario(context, base, errors);
+    await audioChecks({ context, base, errors, check, assets: opt.assets });
+    await phoneScenario({ context, base, errors, check, waitFor, shotsDir: opt.shots });
     await glChecks({ context, base, check, errors });
     await takesScenario(context, base, errors, { openPage, tapPlay, check, waitFor, repo,
       nay: opt.nay, launch: () => chromium.launch({ executablePath: chromiumPath, headless: true, args }) });
