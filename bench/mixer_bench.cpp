@@ -1,11 +1,13 @@
-// The audio callback's cost: 64 looping voices, each of its own sound with a gain ramp
-// running, mixed 256 frames at a time.
+// The audio callback's cost, 256 frames at a time: 64 looping sample voices, each of its own
+// sound with a gain ramp running; and the pads as a player holds them, 24 synthesised voices
+// beside 40 sample voices.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "assets/pad_voices.h"
 #include "audio/mixer.h"
 
 namespace {
@@ -72,6 +74,58 @@ void BM_Render256With64RampingVoices(benchmark::State& state) {
   state.counters["voices"] = mixer.activeVoices();
 }
 BENCHMARK(BM_Render256With64RampingVoices);
+
+// Every pad held at once, each of the game's 24 pad voices sounding (restarted before its note
+// ends, so every block is made from held notes, their onsets included now and then), over 40
+// looping sample voices with gain ramps: more than a player's ten fingers and a take's replay
+// can hold, with the shouts and a backing loop.
+void BM_Render256With24PadsAnd40Voices(benchmark::State& state) {
+  constexpr int kSamples = 40;
+  audio::SampleBank bank = makeBank(kSamples);
+  for (int k = 0; k < assets::kPadVoices; ++k) bank.addVoice(assets::voiceRecipe(k), k);
+  audio::Mixer mixer(bank, audio::Mixer::kDefaultVoices);
+  startAll(mixer, kSamples);
+  const auto playPads = [&mixer](std::uint32_t variant) {
+    for (int k = 0; k < assets::kPadVoices; ++k) {
+      eng::AudioCommand play;
+      play.kind = eng::AudioCommand::Kind::Play;
+      play.sound = kSamples + k;
+      play.priority = 1;
+      play.variant = variant;
+      mixer.send(play);
+    }
+  };
+  playPads(0);
+  constexpr int kPadEvery = 1500;  // blocks: under a pad note's 1659
+  std::vector<float> out(256 * 2);
+  int sinceRamp = 0, sincePads = 0;
+  std::uint32_t variant = 0;
+  for (auto _ : state) {
+    if (++sinceRamp == kRestartEvery) {
+      state.PauseTiming();
+      rampAll(mixer, kSamples);
+      sinceRamp = 0;
+      state.ResumeTiming();
+    }
+    if (++sincePads == kPadEvery) {
+      state.PauseTiming();
+      for (int k = 0; k < assets::kPadVoices; ++k) {
+        eng::AudioCommand stop;
+        stop.kind = eng::AudioCommand::Kind::Stop;
+        stop.sound = kSamples + k;
+        mixer.send(stop);
+      }
+      playPads(++variant);
+      sincePads = 0;
+      state.ResumeTiming();
+    }
+    mixer.render(out.data(), 256);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["voices"] = mixer.activeVoices();
+}
+BENCHMARK(BM_Render256With24PadsAnd40Voices);
 
 // Headless runs without a WAV move the mixer on one game frame (800 frames) at a time.
 void BM_AdvanceOneGameFrame(benchmark::State& state) {

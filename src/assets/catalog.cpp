@@ -22,7 +22,17 @@ constexpr PictureSpec kPictures[] = {
 
 constexpr const char* kSounds[] = {
 #define SOUND(name) #name,
+#define VOICE(name) #name,
 #include "assets/sounds.inc"
+#undef VOICE
+#undef SOUND
+};
+
+constexpr bool kVoices[] = {
+#define SOUND(name) false,
+#define VOICE(name) true,
+#include "assets/sounds.inc"
+#undef VOICE
 #undef SOUND
 };
 
@@ -34,7 +44,9 @@ constexpr Placement kPlacements[] = {
 
 }  // namespace
 
-const ObjectInfo& objectInfo(Obj o) { return kObjects[static_cast<int>(o)]; }
+const ObjectInfo& objectInfo(Obj o) {
+  return kObjects[static_cast<int>(o)];
+}
 
 const PictureSpec* pictureSpecs(int* count) {
   *count = static_cast<int>(sizeof(kPictures) / sizeof(kPictures[0]));
@@ -44,6 +56,11 @@ const PictureSpec* pictureSpecs(int* count) {
 const char* const* soundNames(int* count) {
   *count = static_cast<int>(sizeof(kSounds) / sizeof(kSounds[0]));
   return kSounds;
+}
+
+bool soundIsVoice(int index) {
+  return index >= 0 && index < static_cast<int>(sizeof(kVoices) / sizeof(kVoices[0])) &&
+         kVoices[index];
 }
 
 const Placement* placements(int* count) {

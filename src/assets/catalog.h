@@ -27,13 +27,19 @@ enum class Pic : eng::PictureId {
 // Sounds, numbered in the order of sounds.inc (the sound list is handed on in that order).
 enum class Snd : eng::SoundId {
 #define SOUND(name) name,
+#define VOICE(name) name,
 #include "assets/sounds.inc"
+#undef VOICE
 #undef SOUND
   Count
 };
 
-inline constexpr eng::PictureId pic(Pic p) { return static_cast<eng::PictureId>(p); }
-inline constexpr eng::SoundId snd(Snd s) { return static_cast<eng::SoundId>(s); }
+inline constexpr eng::PictureId pic(Pic p) {
+  return static_cast<eng::PictureId>(p);
+}
+inline constexpr eng::SoundId snd(Snd s) {
+  return static_cast<eng::SoundId>(s);
+}
 inline constexpr Snd offset(Snd first, int n) {
   return static_cast<Snd>(static_cast<int>(first) + n);
 }
@@ -59,8 +65,12 @@ struct Placement {
   double x, y, xscale, yscale;
 };
 
-inline constexpr eng::TypeId id(Obj o) { return static_cast<eng::TypeId>(o); }
-inline constexpr Obj obj(eng::TypeId t) { return static_cast<Obj>(t); }
+inline constexpr eng::TypeId id(Obj o) {
+  return static_cast<eng::TypeId>(o);
+}
+inline constexpr Obj obj(eng::TypeId t) {
+  return static_cast<Obj>(t);
+}
 // The type `n` places after `first` (for types listed in a row, such as the 24 pads).
 inline constexpr Obj offset(Obj first, int n) {
   return static_cast<Obj>(static_cast<int>(first) + n);
@@ -71,6 +81,9 @@ inline constexpr int kObjectCount = static_cast<int>(Obj::Count);
 const ObjectInfo& objectInfo(Obj o);
 const PictureSpec* pictureSpecs(int* count);
 const char* const* soundNames(int* count);
+// Sound `index` of soundNames() is a VOICE of sounds.inc: the mixer plays it from its recipe
+// (assets/pad_voices.h) and it has no file.
+bool soundIsVoice(int index);
 const Placement* placements(int* count);
 
 inline constexpr int kSceneWidth = 614;

@@ -23,8 +23,21 @@ Mixer::Mixer(const SampleBank& bank, int voices)
       tails_(voices_.size()),
       gains_(static_cast<std::size_t>(soundCount_)),
       scratch_(static_cast<std::size_t>(kChunkFrames) * 2),
+      endings_(voices_.size()),
+      gain_(kBreathBusBlock),
+      dry_(kBreathBusBlock),
       commands_(kQueueCapacity),
-      notices_(kQueueCapacity) {}
+      notices_(kQueueCapacity) {
+  // Each breath colour's filter, from the first voice that breathes through it.
+  std::array<bool, kBreathBuses> set{};
+  for (eng::SoundId id = 0; id < soundCount_; ++id) {
+    const BreathInstrument* in = bank.instrument(id);
+    if (in == nullptr) continue;
+    const auto bus = static_cast<std::size_t>(in->recipe.air.bus);
+    if (!set[bus]) buses_[bus].setTaps(in->air);
+    set[bus] = true;
+  }
+}
 
 void Mixer::send(const eng::AudioCommand& cmd) {
   if (!commands_.push(cmd)) droppedCommands_.fetch_add(1, std::memory_order_relaxed);
@@ -41,7 +54,13 @@ void Mixer::notify(eng::SoundId sound, std::uint32_t epoch) {
 }
 
 void Mixer::end(Voice& v) {
-  notify(v.sound, v.epoch);
+  if (mixing_) {
+    // Mixing goes block by block; its notices go out in voice order at the end, as advance()
+    // sends them.
+    endings_[static_cast<std::size_t>(&v - voices_.data())] = {v.sound, v.epoch};
+  } else {
+    notify(v.sound, v.epoch);
+  }
   v = Voice{};
 }
 
@@ -49,18 +68,40 @@ void Mixer::render(float* out, int frames) {
   applyCommands();
   if (out == nullptr || frames <= 0) return;
   std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
+  mixing_ = true;
+  for (int done = 0; done < frames; done += kBreathBusBlock) {
+    mixBlock(out + static_cast<std::ptrdiff_t>(done) * 2, std::min(kBreathBusBlock, frames - done));
+  }
+  mixing_ = false;
+  for (eng::EndNotice& n : endings_) {
+    if (n.sound != eng::kNoSound) notify(n.sound, n.epoch);
+    n = eng::EndNotice{};
+  }
+  for (int i = 0; i < frames * 2; ++i) out[i] *= kMasterGain;
+  limiter_.process(out, frames);
+}
+
+void Mixer::mixBlock(float* out, int frames) {
+  std::fill(dry_.begin(), dry_.begin() + frames, 0.0f);
   for (Voice& v : voices_) {
     if (v.active()) mixVoice(v, out, frames);
   }
   for (Tail& t : tails_) {
     if (t.active()) mixTail(t, out, frames);
   }
+  for (int i = 0; i < frames; ++i) {
+    out[2 * i] += dry_[static_cast<std::size_t>(i)];
+    out[2 * i + 1] += dry_[static_cast<std::size_t>(i)];
+  }
+  for (BreathBus& b : buses_) b.flush(out, frames);
   advanceGains(frames);
-  for (int i = 0; i < frames * 2; ++i) out[i] *= kMasterGain;
-  limiter_.process(out, frames);
 }
 
 void Mixer::mixVoice(Voice& v, float* out, int frames) {
+  if (v.instrument != nullptr) {
+    mixBreathVoice(v, frames);
+    return;
+  }
   const Sample& s = *v.sample;
   const SoundGain& g = gains_[static_cast<std::size_t>(v.sound)];
   int done = 0;
@@ -87,6 +128,10 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
 }
 
 void Mixer::mixTail(Tail& t, float* out, int frames) {
+  if (t.instrument != nullptr) {
+    mixBreathTail(t, frames);
+    return;
+  }
   const Sample& s = *t.sample;
   int done = 0;
   while (done < frames) {
@@ -124,6 +169,7 @@ void Mixer::advance(int frames) {
   for (Tail& t : tails_) {
     if (t.active()) advanceTail(t, frames);
   }
+  for (BreathBus& b : buses_) b.clear();
   advanceGains(frames);
   limiter_.skip(frames);
 }
@@ -132,7 +178,13 @@ void Mixer::advanceVoice(Voice& v, int frames) {
   const int length = v.sample->frames;
   v.attack = static_cast<int>(std::min<std::int64_t>(kFadeFrames, std::int64_t{v.attack} + frames));
   if (v.loop) {
-    v.pos = static_cast<int>((static_cast<std::int64_t>(v.pos) + frames) % length);
+    const std::int64_t at = std::int64_t{v.pos} + frames;
+    // A looped synthesised voice plays a new note each time one ends.
+    if (v.instrument != nullptr && at >= length) {
+      v.variant += static_cast<std::uint32_t>(at / length);
+      startBreath(*v.instrument, v.variant, &v.breath);
+    }
+    v.pos = static_cast<int>(at % length);
   } else if (frames >= length - v.pos) {
     end(v);
   } else {

@@ -7,13 +7,19 @@
 // milliseconds (fade.h) in a tail slot of its own, so its voice is free at once and every
 // event keeps its time; a loop whose sample does not start from silence fades in as long.
 // Gain ramps longer than SoundGain::kMaxRampFrames (about 350 s) are cut to that length.
+// A synthesised voice (breath_voice.h) is played from its recipe as it goes: its tone into the
+// mix, its breath into its colour's bus (breath_bus.h), both at the sound's gain; the stretches
+// the sound's gain leaves silent are not synthesised.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "audio/breath_bus.h"
+#include "audio/breath_voice.h"
 #include "audio/fade.h"
 #include "audio/limiter.h"
 #include "audio/sample_bank.h"
@@ -62,7 +68,8 @@ class Mixer : public eng::AudioBackend {
 
  private:
   struct Voice {
-    const Sample* sample = nullptr;  // null: free
+    const Sample* sample = nullptr;  // null: free; for a synthesised voice, only its length
+    const BreathInstrument* instrument = nullptr;  // a synthesised voice's; null for a sample
     eng::SoundId sound = eng::kNoSound;
     std::uint32_t epoch = 0;
     std::uint64_t serial = 0;  // start order; the oldest is stolen first
@@ -70,6 +77,8 @@ class Mixer : public eng::AudioBackend {
     int attack = 0;            // frames of its fade-in played; kFadeFrames once done or none
     std::uint8_t priority = 0;
     bool loop = false;
+    std::uint32_t variant = 0;
+    BreathState breath;  // a synthesised voice's note
 
     bool active() const { return sample != nullptr; }
   };
@@ -82,6 +91,8 @@ class Mixer : public eng::AudioBackend {
     int fade = 0;  // frames of the fade-out played
     float level = 0.0f;
     bool loop = false;
+    const BreathInstrument* instrument = nullptr;
+    BreathState breath;
 
     bool active() const { return sample != nullptr; }
   };
@@ -99,8 +110,11 @@ class Mixer : public eng::AudioBackend {
   bool knownSound(eng::SoundId sound) const { return sound >= 0 && sound < soundCount_; }
   SoundGain& gain(eng::SoundId sound) { return gains_[static_cast<std::size_t>(sound)]; }
 
-  // Mixing (mixer.cpp).
+  // Mixing (mixer.cpp), in blocks of at most kBreathBusBlock frames.
+  void mixBlock(float* out, int frames);
   void mixVoice(Voice& v, float* out, int frames);
+  void mixBreathVoice(Voice& v, int frames);  // into dry_ and the buses
+  void mixBreathTail(Tail& t, int frames);
   void advanceVoice(Voice& v, int frames);
   void mixTail(Tail& t, float* out, int frames);
   void advanceTail(Tail& t, int frames);
@@ -114,6 +128,11 @@ class Mixer : public eng::AudioBackend {
   std::vector<Tail> tails_;       // as many as voices: a stop all of every voice fades them all
   std::vector<SoundGain> gains_;  // one per sound
   std::vector<float> scratch_;    // renderInt16's float block
+  std::vector<eng::EndNotice> endings_;  // by voice, while render() mixes (mixing_)
+  bool mixing_ = false;
+  std::vector<float> gain_;  // a synthesised voice's block: its gain frame by frame
+  std::vector<float> dry_;   // the synthesised voices' tones, mono, in a block
+  std::array<BreathBus, kBreathBuses> buses_;
   SpscQueue<eng::AudioCommand> commands_;
   SpscQueue<eng::EndNotice> notices_;
   Limiter limiter_;

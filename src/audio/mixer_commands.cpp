@@ -70,19 +70,30 @@ void Mixer::play(const eng::AudioCommand& cmd) {
   }
   const Sample& s = bank_.sample(cmd.sound);
   v->sample = &s;
+  v->instrument = bank_.instrument(cmd.sound);
   v->sound = cmd.sound;
   v->epoch = cmd.epoch;
   v->serial = nextSerial_++;
   v->pos = 0;
-  v->attack = !cmd.loop || startsSilent(s) ? kFadeFrames : 0;
   v->priority = cmd.priority;
   v->loop = cmd.loop;
+  v->variant = cmd.variant;
+  if (v->instrument != nullptr) {
+    startBreath(*v->instrument, cmd.variant, &v->breath);  // a breath starts from silence
+    v->attack = kFadeFrames;
+  } else {
+    v->attack = !cmd.loop || startsSilent(s) ? kFadeFrames : 0;
+  }
 }
 
 void Mixer::cut(Voice& v) {
   const float fadeIn = v.attack < kFadeFrames ? kFade.in[v.attack] : 1.0f;
   const float level = gain(v.sound).current() * fadeIn;
-  if (level > 0.0f) freeTail() = Tail{v.sample, v.pos, 0, level, v.loop};
+  if (level > 0.0f) {
+    Tail& t = freeTail();
+    t = Tail{v.sample, v.pos, 0, level, v.loop, v.instrument, {}};
+    if (v.instrument != nullptr) t.breath = v.breath;
+  }
   v = Voice{};
 }
 

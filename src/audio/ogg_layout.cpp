@@ -9,8 +9,7 @@ namespace audio {
 namespace {
 
 // No count in a layout may pass this (about 11.6 minutes of frames, far longer than any sound
-// the game has): a few bytes of a file can then never ask for gigabytes of repeats, and the
-// checks below never overflow, on 32-bit targets included.
+// the game has): the checks below then never overflow, on 32-bit targets included.
 constexpr long long kMostFrames = 1LL << 25;
 
 // One "word=N" of the comment at `at`; moves `at` past it.
@@ -59,7 +58,7 @@ bool fail(const std::string& what, std::string* why) {
 bool readLayout(const char* comment, OggLayout* layout) {
   const char* at = std::strstr(comment, "nay-pad=");
   if (at == nullptr) return true;
-  long long pad = -1, frames = -1, join = 0, hold = -1, period = 0, repeats = 0;
+  long long pad = -1, frames = -1, join = 0;
   std::string word;
   long long value = 0;
   while (*at != '\0') {
@@ -70,34 +69,13 @@ bool readLayout(const char* comment, OggLayout* layout) {
       frames = value;
     } else if (word == "join") {
       join = value;
-    } else if (word == "hold") {
-      hold = value;
-    } else if (word == "period") {
-      period = value;
-    } else if (word == "repeats") {
-      repeats = value;
     } else {
       return false;
     }
     while (*at == ' ') ++at;
   }
-  if (pad < 0 || frames <= 0) return false;
-  const bool held = hold >= 0 || period > 0 || repeats > 0;
-  if (held) {
-    // The first period and the blend's lead-in lie inside what the file carries.
-    if (hold < 0 || period <= 0 || repeats <= 0 || repeats > frames / period) return false;
-    const long long carried = frames - repeats * period;
-    if (hold + period > carried || join > hold || join > period) return false;
-  } else if (join > pad || join > frames) {
-    return false;
-  }
-  *layout = {true,
-             static_cast<long>(pad),
-             static_cast<long>(frames),
-             static_cast<long>(join),
-             static_cast<long>(held ? hold : 0),
-             static_cast<long>(period),
-             static_cast<long>(repeats)};
+  if (pad < 0 || frames <= 0 || join > pad || join > frames) return false;
+  *layout = {true, static_cast<long>(pad), static_cast<long>(frames), static_cast<long>(join)};
   return true;
 }
 
@@ -108,7 +86,7 @@ bool cutSound(std::vector<std::int16_t> decoded, int channels, const OggLayout& 
     *out = std::move(decoded);
     return true;
   }
-  const long carried = layout.carried();
+  const long carried = layout.frames;
   const auto frames = static_cast<long long>(decoded.size() / width);
   if (frames != carried + 2LL * layout.pad) {
     return fail("decodes to " + std::to_string(frames) + " frames, not " +
@@ -119,28 +97,12 @@ bool cutSound(std::vector<std::int16_t> decoded, int channels, const OggLayout& 
   const auto frame = [&](long f) {
     return all.begin() + static_cast<std::ptrdiff_t>(f * channels);
   };
-  if (layout.period == 0) {
-    // A loop: its end runs on into the lead-in before its start.
-    blendInto(&all, layout.pad + carried - layout.join, layout.pad - layout.join, layout.join,
-              channels);
-    all.erase(frame(layout.pad + carried), all.end());
-    all.erase(all.begin(), frame(layout.pad));
-    *out = std::move(all);
-    return true;
-  }
-  // A held stretch: the head, then the first period as often as it repeats, each copy's end
-  // blended into what ran on into the period's start, then the first period again as carried,
-  // running on into the rest.
-  const long hold = layout.pad + layout.hold;
-  std::vector<std::int16_t> period(frame(hold), frame(hold + layout.period));
-  period.insert(period.end(), frame(hold - layout.join), frame(hold));
-  blendInto(&period, layout.period - layout.join, layout.period, layout.join, channels);
-  period.resize(static_cast<std::size_t>(layout.period) * width);
-  out->clear();
-  out->reserve(static_cast<std::size_t>(layout.frames) * width);
-  out->insert(out->end(), frame(layout.pad), frame(hold));
-  for (long r = 0; r < layout.repeats; ++r) out->insert(out->end(), period.begin(), period.end());
-  out->insert(out->end(), frame(hold), frame(layout.pad + carried));
+  // A loop's end runs on into the lead-in before its start (join 0 for any other sound).
+  blendInto(&all, layout.pad + carried - layout.join, layout.pad - layout.join, layout.join,
+            channels);
+  all.erase(frame(layout.pad + carried), all.end());
+  all.erase(all.begin(), frame(layout.pad));
+  *out = std::move(all);
   return true;
 }
 

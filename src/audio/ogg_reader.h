@@ -6,10 +6,6 @@
 // last J frames are blended into that decoded lead-in, which the codec rendered as running
 // straight on into the first frame. Its end and start were coded far apart, so their coding
 // errors differ; the blend makes the wrap as continuous as any other step of the stream.
-// A held tone's goes on " hold=H period=L repeats=R join=J": the sound's L frames from frame H
-// repeat themselves R more times, and the file carries them once (N - R * L frames between
-// its paddings). The reader repeats them, each copy's last J frames blended into the J frames
-// before H, which ran on into the period's start as the codec rendered it.
 //
 // Before decoding, the container is checked page by page (ogg_pages.h): a file cut short or
 // damaged is refused with a message naming it, never decoded into noise.

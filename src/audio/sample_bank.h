@@ -1,11 +1,14 @@
-// Every sound's sample, indexed by SoundId: the order of the names the bank was loaded with.
-// Samples stay int16 to keep the whole game's memory small.
+// Every sound by SoundId, in the order of the names the bank was loaded with: a sample (int16,
+// to keep the whole game's memory small), or a voice the mixer synthesises from a recipe as it
+// plays (breath_instrument.h), whose sample then holds only its length.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/breath_instrument.h"
 #include "audio/wav.h"
 #include "engine/types.h"
 
@@ -17,22 +20,37 @@ enum class SoundFiles { Wav, Ogg };
 
 class SampleBank {
  public:
-  // Loads dir/sounds/<name>.wav (or .ogg) for every name, replacing what the bank held. Stops
-  // at the first file that is missing or unreadable, with a message naming it; the bank is
-  // then left as it was.
+  // For every name: the voice the catalogue of synthesised voices has for it (assets/
+  // pad_voices.h), else dir/sounds/<name>.wav (or .ogg); replaces what the bank held. Stops at
+  // the first file that is missing or unreadable, with a message naming it; the bank is then
+  // left as it was.
   bool load(const std::string& dir, const std::vector<std::string>& names, std::string* error,
             SoundFiles files = SoundFiles::Wav);
 
   // Appends a sample made in memory; returns its id.
   eng::SoundId add(Sample sample);
+  // Appends a synthesised voice; `recipeIndex` is the recipe's number in the catalogue of
+  // voices, so that another bank can be made with the same voice (the browser's audio thread
+  // builds its own); -1 for a recipe from elsewhere. Returns its id.
+  eng::SoundId addVoice(const BreathRecipe& recipe, int recipeIndex = -1);
 
   int size() const { return static_cast<int>(samples_.size()); }
   bool contains(eng::SoundId id) const { return id >= 0 && id < size(); }
   const Sample& sample(eng::SoundId id) const { return samples_[static_cast<std::size_t>(id)]; }
-  std::size_t bytes() const;  // memory held by the sample data
+  // The voice of a synthesised sound, null for a sample.
+  const BreathInstrument* instrument(eng::SoundId id) const {
+    return voices_[static_cast<std::size_t>(id)].instrument.get();
+  }
+  int recipeIndex(eng::SoundId id) const { return voices_[static_cast<std::size_t>(id)].recipe; }
+  std::size_t bytes() const;  // memory held by the samples and the voices' tables
 
  private:
+  struct Voice {
+    std::shared_ptr<const BreathInstrument> instrument;
+    int recipe = -1;
+  };
   std::vector<Sample> samples_;
+  std::vector<Voice> voices_;  // one per sound, empty for a sample
 };
 
 }  // namespace audio

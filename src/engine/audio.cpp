@@ -22,7 +22,7 @@ void Audio::send(const AudioCommand& cmd) {
   if (backend_ != nullptr) backend_->send(cmd);
 }
 
-void Audio::play(SoundId sound, int priority, bool loop) {
+void Audio::play(SoundId sound, int priority, bool loop, std::uint32_t variant) {
   if (!valid(sound)) return;
   trace_.event("play").str("snd", name(sound)).num("prio", priority).boolean("loop", loop);
   const size_t s = static_cast<size_t>(sound);
@@ -33,6 +33,7 @@ void Audio::play(SoundId sound, int priority, bool loop) {
   c.priority = static_cast<std::uint8_t>(priority);
   c.loop = loop;
   c.epoch = epoch_[s];
+  c.variant = variant;
   send(c);
 }
 

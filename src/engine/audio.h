@@ -17,7 +17,8 @@ class Audio {
  public:
   Audio(AudioBackend* backend, std::vector<std::string> names, Trace& trace);
 
-  void play(SoundId sound, int priority, bool loop);
+  // `variant`: which performance of a synthesised voice (audio_backend.h); not traced.
+  void play(SoundId sound, int priority, bool loop, std::uint32_t variant = 0);
   void stop(SoundId sound);  // every playing instance of the sound
   void stopAll();
   // The engine's own stop at a restart, not a call of the game, so it is not traced: the

@@ -15,9 +15,12 @@ struct AudioCommand {
   SoundId sound = kNoSound;
   std::uint8_t priority = 0;  // 0, 1 or 10
   bool loop = false;
-  float gain = 1.0f;          // SetGain, RampGain: the target
-  std::int32_t ms = 0;        // RampGain: duration
-  std::uint32_t epoch = 0;    // Play: the sound's epoch, echoed in its end notice
+  float gain = 1.0f;        // SetGain, RampGain: the target
+  std::int32_t ms = 0;      // RampGain: duration
+  std::uint32_t epoch = 0;  // Play: the sound's epoch, echoed in its end notice
+  // Play: which performance of a synthesised voice (the same variant, the same samples);
+  // a sampled sound ignores it.
+  std::uint32_t variant = 0;
 };
 
 // A voice of `sound` that was started at `epoch` stopped by itself (its sample ended), was

@@ -88,7 +88,7 @@ void Pad::press() {
   stop(E(), padSound(index_));
   setGain(E(), padSound(index_), 1);
   E().effects().ring(x, y, 1, kPadRows[row].pressRing);
-  play(E(), padSound(index_), 1);
+  play(E(), padSound(index_), 1, false, noteVariant(E()));
   arm(0, kHoldFrames);
 }
 

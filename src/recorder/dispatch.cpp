@@ -54,13 +54,14 @@ void ringAt(eng::Engine& e, int p) {
   if (pd != nullptr) e.effects().ring(pd->x, pd->y, kRingSize, kPadRows[padRow(p)].holdRing);
 }
 
-// The note starts over at full gain; the pad ignores touches until its off dot.
-void startNote(eng::Engine& e, int p) {
+// The note starts over at full gain, played as it was recorded; the pad ignores touches until
+// its off dot.
+void startNote(eng::Engine& e, int p, std::uint32_t variant) {
   const Snd sound = padSound(p);
   setClickable(e, p, 0);
   stop(e, sound);
   setGain(e, sound, 1);
-  play(e, sound, kReplayPriority);
+  play(e, sound, kReplayPriority, false, variant);
   globals(e).backsize(padRow(p)) += 1;
   setNayScale(e, padRow(p), kSwellX, kSwellY);
   ringAt(e, p);
@@ -76,7 +77,7 @@ void endNote(eng::Engine& e, int p) {
 
 // A held note that fell silent (after a resume stopped every pad sound) comes back at its next
 // anim dot. It stands aside while the stick is paused, so a paused take stays silent.
-void sustain(eng::Engine& e, const eng::Instance& stick, int p) {
+void sustain(eng::Engine& e, const eng::Instance& stick, int p, std::uint32_t variant) {
   const Snd sound = padSound(p);
   if (stick.speed() == 0 || isPlaying(e, sound)) return;
   setClickable(e, p, 0);
@@ -84,7 +85,7 @@ void sustain(eng::Engine& e, const eng::Instance& stick, int p) {
   setGain(e, sound, 1);
   globals(e).backsize(padRow(p)) += 1;
   setNayScale(e, padRow(p), kSwellX, kSwellY);
-  play(e, sound, kReplayPriority);
+  play(e, sound, kReplayPriority, false, variant);
 }
 
 void replayPadDot(eng::Engine& e, const eng::Instance& stick, RecordingDot& dot, int kind) {
@@ -93,14 +94,14 @@ void replayPadDot(eng::Engine& e, const eng::Instance& stick, RecordingDot& dot,
   if (fresh) dot.readable = 0;
   switch (roleOfDot(kind)) {
     case PadDotRole::On:
-      if (fresh) startNote(e, p);
+      if (fresh) startNote(e, p, dotVariant(dot));
       break;
     case PadDotRole::Off:
       if (fresh) endNote(e, p);
       break;
     case PadDotRole::Anim:
       if (fresh) ringAt(e, p);
-      sustain(e, stick, p);
+      sustain(e, stick, p, dotVariant(dot));
       break;
   }
 }

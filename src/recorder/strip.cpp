@@ -1,5 +1,7 @@
 #include "recorder/strip.h"
 
+#include <cmath>
+
 #include "recorder/dot_kinds.h"
 #include "recorder/recording_dot.h"
 #include "shell/actor.h"
@@ -17,6 +19,15 @@ void rearmKinds(eng::Engine& e, int from, int to) {
 void dropDot(eng::Engine& e, Obj kind) {
   const eng::Instance* stick = first(e, Obj::O_writing_stick);
   if (stick != nullptr) create(e, kind, stick->x, stick->y);
+}
+
+std::uint32_t dotVariant(const eng::Instance& dot) {
+  return static_cast<std::uint32_t>(std::lround(dot.x - kStripX));
+}
+
+std::uint32_t noteVariant(eng::Engine& e) {
+  const eng::Instance* stick = first(e, Obj::O_writing_stick);
+  return stick != nullptr ? dotVariant(*stick) : static_cast<std::uint32_t>(e.frameNumber());
 }
 
 void startWriting(eng::Engine& e) {

@@ -3,6 +3,8 @@
 // operations that the recorder and the other subsystems perform on the strip.
 #pragma once
 
+#include <cstdint>
+
 #include "assets/catalog.h"
 #include "engine/engine.h"
 #include "engine/object_type.h"
@@ -18,6 +20,14 @@ inline constexpr double kStickSpeed = 1;
 
 // Drops a dot of `kind` at the writing stick's position; does nothing without a writing stick.
 void dropDot(eng::Engine& e, assets::Obj kind);
+
+// Which performance of a pad's voice a note started now is (audio_backend.h): while a take is
+// recorded, the frame of the take its dot lies at, so that a replay or an export of the take
+// plays it as it was played (dotVariant); otherwise the game's frame, so that every press
+// sounds new.
+std::uint32_t noteVariant(eng::Engine& e);
+// The performance a dot's note was played with while it was recorded.
+std::uint32_t dotVariant(const eng::Instance& dot);
 
 // Creates the writing stick at the strip's start.
 void startWriting(eng::Engine& e);

@@ -56,8 +56,9 @@ void each(eng::Engine& e, Obj o, F&& f) {
   e.scene().each<T>(assets::id(o), std::forward<F>(f));
 }
 
-inline void play(eng::Engine& e, Snd s, int priority, bool loop = false) {
-  e.audio().play(assets::snd(s), priority, loop);
+inline void play(eng::Engine& e, Snd s, int priority, bool loop = false,
+                 std::uint32_t variant = 0) {
+  e.audio().play(assets::snd(s), priority, loop, variant);
 }
 inline void stop(eng::Engine& e, Snd s) {
   e.audio().stop(assets::snd(s));

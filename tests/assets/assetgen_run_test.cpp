@@ -50,14 +50,18 @@ class AssetgenRun : public ::testing::Test {
 
 TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
   // Far fewer than the full build, so each thread has run other work before each of these.
-  const std::vector<std::string> sounds{"snd_ta9feq", "snd_ahat_3", "snd_a1",   "snd_d6",
-                                        "snd_hala_3", "snd_1234",   "snd_l7n1", "music_mm"};
+  const std::vector<std::string> sounds{"snd_ta9feq", "snd_ahat_3", "snd_yaslam_2", "snd_click_b",
+                                        "snd_hala_3", "snd_1234",   "snd_l7n1",     "music_mm"};
   const std::vector<std::string> pictures{"S_background", "S_font0", "S_vornak", "S_nay_2",
                                           "S_button_txt_za4rodeh"};
-  std::string only = "icon";
+  std::string only = "icon,snd_a1";  // a pad: the mixer plays it from its recipe
   for (const auto& n : sounds) only += "," + n;
   for (const auto& n : pictures) only += "," + n;
   const fs::path out = dir_ / "out";
+  // What an older build left of the pads, whose files are no more.
+  fs::create_directories(out / "sounds");
+  std::ofstream(out / "sounds" / "snd_a1.wav") << "old";
+  std::ofstream(out / "sounds" / "snd_d6.ogg") << "old";
   ASSERT_EQ(run("'" + out.string() + "' --jobs 2 --only " + only), 0) << output_;
   const auto same = [](const std::string& a, const std::string& b) {
     const auto x = asset_test::readBytes(a);
@@ -79,8 +83,11 @@ TEST_F(AssetgenRun, ASecondRunReproducesTheBuiltFiles) {
   for (const char* icon : {"icon.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png"}) {
     EXPECT_TRUE(same((out / icon).string(), asset_test::kAssetDir + "/" + icon)) << icon;
   }
-  // Only what was asked for was written.
-  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_b1.wav"));
+  // Only what was asked for was written, nothing for a pad, and the pads' old files are gone.
+  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_ahat_1.wav"));
+  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_a1.wav"));
+  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_a1.ogg"));
+  EXPECT_FALSE(fs::exists(out / "sounds" / "snd_d6.ogg"));
 }
 
 TEST_F(AssetgenRun, RefusesBadCommandLines) {

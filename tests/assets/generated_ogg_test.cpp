@@ -1,7 +1,6 @@
 // The Ogg Vorbis copies of the generated sounds, as the browser build decodes them: each
 // decodes to exactly its WAV's length, in step with it (no shift from the padding round it),
-// each looping sound still joins without a click after the lossy round trip, and each pad's
-// held tone, carried once and repeated by the reader, is the tone the WAV holds.
+// and each looping sound still joins without a click after the lossy round trip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,10 +16,15 @@
 
 namespace {
 
+// The catalogue's sounds that have files (the pads have none).
 std::vector<std::string> catalogueSounds() {
   int count = 0;
   const char* const* names = assets::soundNames(&count);
-  return {names, names + count};
+  std::vector<std::string> files;
+  for (int i = 0; i < count; ++i) {
+    if (!assets::soundIsVoice(i)) files.push_back(names[i]);
+  }
+  return files;
 }
 
 std::string oggPath(const std::string& name) {
@@ -87,56 +91,6 @@ TEST(OggSounds, LoopsJoinWithoutAClickAfterDecoding) {
     EXPECT_LT(asset_test::seamJump(x, 480), kMinus60Dbfs);
   }
   EXPECT_EQ(loops, 15);
-}
-
-// The pads carry one period of their held tone. The WAV's tone really repeats there (so
-// nothing is lost by carrying it once), and where the reader repeats it the decoded sound
-// steps no further than it does anywhere near (no click at any copy's end).
-TEST(OggSounds, PadsRepeatTheirHeldToneAsTheWavHoldsItWithoutAClick) {
-  int held = 0;
-  for (const std::string& name : catalogueSounds()) {
-    audio::Sample s;
-    audio::OggLayout layout;
-    std::string error;
-    ASSERT_TRUE(audio::readOgg(oggPath(name), &s, &error, &layout)) << error;
-    if (layout.repeats == 0) continue;
-    ++held;
-    SCOPED_TRACE(name);
-    const auto wav = asset_test::readWav(name);
-    ASSERT_TRUE(wav.has_value());
-    ASSERT_EQ(wav->channels, 1);
-    const std::vector<std::int16_t>& w = wav->samples;
-    const auto at = [&](long i) { return static_cast<double>(w[static_cast<std::size_t>(i)]); };
-    double diff = 0.0, signal = 0.0;
-    for (long r = 1; r <= layout.repeats; ++r) {
-      for (long k = 0; k < layout.period; ++k) {
-        const double d = at(layout.hold + r * layout.period + k) - at(layout.hold + k);
-        diff += d * d;
-        signal += at(layout.hold + k) * at(layout.hold + k);
-      }
-    }
-    EXPECT_LT(10.0 * std::log10(diff / signal), -40.0) << "the WAV's tone does not repeat";
-    // Round every place a copy ends and the next starts, the largest second difference within
-    // the blend either side, against the same span round the first period's start (where the
-    // codec ran straight on from the lead-in into it).
-    const auto largestStep = [&](long from, long to) {
-      double most = 0.0;
-      for (long i = from; i < to; ++i) {
-        const auto x = [&](long j) {
-          return static_cast<double>(s.data[static_cast<std::size_t>(j)]);
-        };
-        most = std::max(most, std::fabs(x(i + 1) - 2.0 * x(i) + x(i - 1)));
-      }
-      return most;
-    };
-    const double natural = largestStep(layout.hold - layout.join, layout.hold + layout.join);
-    for (long r = 1; r <= layout.repeats; ++r) {
-      const long seam = layout.hold + r * layout.period;
-      const double across = largestStep(seam - layout.join, seam + layout.join);
-      EXPECT_LT(across, 1.25 * natural) << "copy " << r;
-    }
-  }
-  EXPECT_EQ(held, 24);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The generated sounds: every catalogue sound is 48 kHz 16-bit PCM of a fitting length, none
-// clips, the pads play the tuning table's notes within 3 cents, hold a long tone and speak
-// quickly and cleanly, each row's nay has its own vibrato and its own colour, every sound sits
-// at the loudness of the plan (src/assets/loudness.md), the loops join without a click and the
-// count-in counts every 30 frames.
+// The generated sounds: every catalogue sound with a file (all but the pads, which the mixer
+// plays from their recipes: pad_voices_test.cpp) is 48 kHz 16-bit PCM of a fitting length, none
+// clips, every sound sits at the loudness of the plan (src/assets/loudness.md) against the
+// pads as the game plays them, the loops join without a click and the count-in counts every 30
+// frames.
 #include <ebur128.h>
 #include <gtest/gtest.h>
 
@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/assetgen/tuning.h"
 #include "asset_files.h"
 #include "assets/catalog.h"
+#include "assets/pad_voices.h"
 #include "audio/wav.h"
+#include "pad_notes.h"
 #include "sound_measures.h"
 
 namespace {
@@ -25,10 +26,15 @@ using asset_test::Wav;
 using asset_test::kRate;
 const int kMinus1Dbfs = static_cast<int>(32767.0 * std::pow(10.0, -1.0 / 20.0));
 
+// The catalogue's sounds that have files.
 std::vector<std::string> catalogueSounds() {
   int count = 0;
   const char* const* names = assets::soundNames(&count);
-  return {names, names + count};
+  std::vector<std::string> files;
+  for (int i = 0; i < count; ++i) {
+    if (!assets::soundIsVoice(i)) files.push_back(names[i]);
+  }
+  return files;
 }
 
 Wav load(const std::string& name) {
@@ -82,10 +88,6 @@ struct LengthCase {
 
 std::vector<LengthCase> lengthCases() {
   std::vector<LengthCase> cases;
-  for (const char row : {'a', 'b', 'c', 'd'}) {
-    for (int c = 1; c <= 6; ++c)
-      cases.push_back({std::string("snd_") + row + std::to_string(c), 8.5, 10.0});
-  }
   for (int k = 1; k <= 14; ++k) cases.push_back({"snd_ahat_" + std::to_string(k), 6.0, 12.0});
   for (int k = 1; k <= 4; ++k) {
     cases.push_back({"snd_yaslam_" + std::to_string(k), 0.8, 1.5});
@@ -117,56 +119,6 @@ std::vector<double> firstChannel(const Wav& w) {
   std::vector<double> x;
   for (std::size_t i = 0; i < w.samples.size(); i += w.channels) x.push_back(w.samples[i]);
   return x;
-}
-
-std::string padName(int row, int column) {
-  return std::string("snd_") + assetgen::tuning::kNays[static_cast<std::size_t>(row)].row +
-         std::to_string(column);
-}
-
-// The held part of a pad note, after the attack and before the end.
-constexpr double kSustainFrom = 0.7, kSustainTo = 8.0;
-
-// The mean pitch over the held part, vibrato and all, against the table.
-TEST(PadNotes, EachPadPlaysItsNoteOfTheTuningTableWithin3Cents) {
-  namespace t = assetgen::tuning;
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 1; column <= t::kColumns; ++column) {
-      SCOPED_TRACE(padName(row, column));
-      const std::vector<double> x = firstChannel(load(padName(row, column)));
-      const std::vector<double> track =
-          asset_test::pitchTrack(x, t::padHz(row, column), kSustainFrom, kSustainTo);
-      ASSERT_GT(track.size(), 50u);
-      EXPECT_NEAR(asset_test::mean(track), 0.0, 3.0)
-          << "expected " << t::padHz(row, column) << " Hz (" << t::padCents(row, column)
-          << " cents from A4)";
-    }
-  }
-}
-
-// The four nays are played by different hands: each row's vibrato has its own rate, the bass
-// nay's the slowest and the small high nay's the quickest, so that a pitch two rows share
-// (C4 on a6 and d1) does not sound the same.
-TEST(PadNotes, EachRowsNayHasItsOwnVibrato) {
-  namespace t = assetgen::tuning;
-  std::vector<double> rates;
-  for (int row = 0; row < 4; ++row) {
-    double sum = 0.0;
-    for (int column = 1; column <= t::kColumns; ++column) {
-      const std::vector<double> x = firstChannel(load(padName(row, column)));
-      sum += asset_test::vibratoRate(asset_test::pitchTrack(x, t::padHz(row, column), 1.0, 2.8));
-    }
-    rates.push_back(sum / t::kColumns);
-    EXPECT_GT(rates.back(), 3.5) << "row " << row;
-    EXPECT_LT(rates.back(), 7.0) << "row " << row;
-  }
-  for (std::size_t a = 0; a < rates.size(); ++a) {
-    for (std::size_t b = a + 1; b < rates.size(); ++b) {
-      EXPECT_GT(std::fabs(rates[a] - rates[b]), 0.25) << "rows " << a << " and " << b;
-    }
-  }
-  EXPECT_LT(rates[3], rates[0]);  // the bass nay sways slowest
-  EXPECT_GT(rates[2], rates[0]);  // the small one quickest
 }
 
 std::vector<std::string> loopingSounds() {
@@ -239,153 +191,6 @@ TEST(CountIn, FourCountsHalfASecondApart) {
   for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(onsets[k], 0.5 * static_cast<double>(k), 0.01);
 }
 
-// ---- How a pad note sounds over its length -------------------------------------------------
-
-struct PadSound {
-  std::string name;
-  double hz;
-  std::vector<double> x;
-};
-
-// Every pad's sound, row by row, loaded once.
-const std::vector<PadSound>& padSounds() {
-  static const std::vector<PadSound> pads = [] {
-    namespace t = assetgen::tuning;
-    std::vector<PadSound> all;
-    for (int row = 0; row < 4; ++row) {
-      for (int column = 1; column <= t::kColumns; ++column) {
-        all.push_back({padName(row, column), t::padHz(row, column),
-                       firstChannel(load(padName(row, column)))});
-      }
-    }
-    return all;
-  }();
-  return pads;
-}
-
-// A long tone as a player holds it: from the end of the attack until eight seconds after the
-// onset the level stays within 3 dB of the held level, then the breath dies away (no cut: at
-// least 0.2 s from -3 dB to -30 dB) into silence.
-TEST(PadNotes, HoldASteadyToneForEightSecondsThenDieAway) {
-  constexpr std::size_t kWindow = 2400;  // 50 ms
-  for (const PadSound& pad : padSounds()) {
-    SCOPED_TRACE(pad.name);
-    const asset_test::Onset onset = asset_test::onsetOf(pad.x);
-    const std::vector<double> env = asset_test::envelope(pad.x, kWindow);
-    const double window = static_cast<double>(kWindow) / kRate;
-    const auto index = [&](double seconds) { return static_cast<std::size_t>(seconds / window); };
-    const double held = asset_test::median(std::vector<double>(
-        env.begin() + static_cast<long>(index(0.5)), env.begin() + static_cast<long>(index(3.0))));
-    double lowest = held, highest = held;
-    for (std::size_t i = index(onset.at90) + 1; i < index(onset.at10 + 8.0); ++i) {
-      lowest = std::min(lowest, env[i]);
-      highest = std::max(highest, env[i]);
-    }
-    ASSERT_GT(env.size(), index(onset.at10 + 8.0));
-    EXPECT_GT(asset_test::dbOf(lowest / held), -3.0);
-    EXPECT_LT(asset_test::dbOf(highest / held), 3.0);
-    std::size_t lastHeld = 0, silent = env.size();
-    for (std::size_t i = 0; i < env.size(); ++i) {
-      if (env[i] >= held * 0.708) lastHeld = i;
-    }
-    for (std::size_t i = lastHeld; i < env.size(); ++i) {
-      if (env[i] <= held * 0.0316) {
-        silent = i;
-        break;
-      }
-    }
-    ASSERT_LT(silent, env.size()) << "never falls 30 dB";
-    EXPECT_GE(static_cast<double>(silent - lastHeld) * window, 0.2);
-    EXPECT_LT(asset_test::dbOf(env.back() / held), -40.0);
-  }
-}
-
-// Each row's nay is a size of its own: the mean harmonic profile (H2..H6 against H1) of any
-// two rows differs by at least 4 dB RMS, and the longer the nay the darker its tone: the bass
-// nay d darkest, then b, then a, the small nay c brightest.
-TEST(PadNotes, EachRowsNayHasItsOwnColour) {
-  std::vector<std::vector<double>> rows(4, std::vector<double>(5, 0.0));
-  for (std::size_t p = 0; p < padSounds().size(); ++p) {
-    const PadSound& pad = padSounds()[p];
-    const std::vector<double> profile = asset_test::harmonicProfile(pad.x, pad.hz, 0.5, 3.0);
-    for (std::size_t h = 0; h < 5; ++h) rows[p / 6][h] += profile[h] / 6.0;
-  }
-  for (std::size_t a = 0; a < 4; ++a) {
-    for (std::size_t b = a + 1; b < 4; ++b) {
-      double e = 0.0;
-      for (std::size_t h = 0; h < 5; ++h)
-        e += (rows[a][h] - rows[b][h]) * (rows[a][h] - rows[b][h]);
-      EXPECT_GE(std::sqrt(e / 5.0), 4.0) << "rows " << a << " and " << b;
-    }
-  }
-  const auto brightness = [&](std::size_t row) { return asset_test::mean(rows[row]); };
-  EXPECT_LT(brightness(3), brightness(1));
-  EXPECT_LT(brightness(1), brightness(0));
-  EXPECT_LT(brightness(0), brightness(2));
-}
-
-// A note speaks as a player's does: a puff of breath first (the chiff: far more air than in the
-// held tone), the tone at full level 40 to 100 ms later (10 % to 90 %), on its pitch (within
-// 10 cents) 80 ms after the onset, and from 60 ms on no partial off the note's harmonics
-// louder than -20 dB against the fundamental.
-TEST(PadNotes, SpeakWithAChiffQuicklyCleanlyAndInTune) {
-  for (const PadSound& pad : padSounds()) {
-    SCOPED_TRACE(pad.name);
-    const asset_test::Onset onset = asset_test::onsetOf(pad.x);
-    EXPECT_GE(onset.attack(), 0.04);
-    EXPECT_LE(onset.attack(), 0.10);
-    EXPECT_GT(asset_test::airinessDb(pad.x, onset.at10, onset.at10 + 0.03),
-              asset_test::airinessDb(pad.x, 1.0, 2.0) + 6.0);
-    const std::vector<double> at80 =
-        asset_test::pitchTrack(pad.x, pad.hz, onset.at10 + 0.05, onset.at10 + 0.111);
-    ASSERT_EQ(at80.size(), 1u);
-    EXPECT_NEAR(at80[0], 0.0, 10.0);
-    EXPECT_LT(asset_test::strongestOffPitchDb(pad.x, onset.at10 + 0.06, pad.hz), -20.0);
-  }
-}
-
-// The vibrato grows in, as a player's does: hardly any in the first half second, some by the
-// first second, and full depth (at least 4 cents) later on.
-TEST(PadNotes, VibratoGrowsIn) {
-  for (const PadSound& pad : padSounds()) {
-    SCOPED_TRACE(pad.name);
-    const double start = asset_test::onsetOf(pad.x).at10;
-    const double early =
-        asset_test::swingCents(asset_test::pitchTrack(pad.x, pad.hz, start + 0.1, start + 0.5));
-    const double growing =
-        asset_test::swingCents(asset_test::pitchTrack(pad.x, pad.hz, start + 0.8, start + 1.4));
-    const double full = asset_test::swingCents(asset_test::pitchTrack(pad.x, pad.hz, 2.0, 4.0));
-    EXPECT_GE(full, 4.0);
-    EXPECT_LT(early, 0.5 * full);
-    EXPECT_GT(growing, early);
-    EXPECT_LT(growing, full);
-  }
-}
-
-// The measures themselves, on made sounds: a pure harmonic tone has a clean onset and the
-// profile it was built with; a stray partial is found.
-TEST(PadNotes, MeasuresSeeWhatTheyMeasure) {
-  const double f0 = 220.0;
-  std::vector<double> x(static_cast<std::size_t>(3.5 * kRate));
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double rise = std::min(1.0, t / 0.05);
-    double v = 0.0;
-    for (int h = 1; h <= 6; ++h)
-      v += std::pow(10.0, -3.0 * (h - 1) / 20.0) * std::sin(2.0 * std::numbers::pi * h * f0 * t);
-    x[i] = 8000.0 * rise * v;
-  }
-  const std::vector<double> profile = asset_test::harmonicProfile(x, f0, 0.5, 3.0);
-  for (std::size_t h = 0; h < 5; ++h)
-    EXPECT_NEAR(profile[h], -3.0 * static_cast<double>(h + 1), 0.5);
-  const asset_test::Onset onset = asset_test::onsetOf(x);
-  EXPECT_NEAR(onset.attack(), 0.04, 0.012);  // 10 % to 90 % of a 50 ms straight rise
-  EXPECT_LT(asset_test::strongestOffPitchDb(x, 0.5, f0), -30.0);  // the window's own sidelobes
-  for (std::size_t i = 0; i < x.size(); ++i)
-    x[i] += 2000.0 * std::sin(2.0 * std::numbers::pi * 1.5 * f0 * static_cast<double>(i) / kRate);
-  EXPECT_NEAR(asset_test::strongestOffPitchDb(x, 0.5, f0), -12.0, 1.5);
-}
-
 // ---- Loudness: the plan of src/assets/loudness.md, metered from the files -----------------
 
 struct Loudness {
@@ -417,16 +222,21 @@ Loudness loudnessOf(const Wav& w) {
   return l;
 }
 
-constexpr double kPadReferenceLufs = -16.0;
+constexpr double kPadReferenceLufs = assets::kPadLufs;
 
+// The pads as the game plays them (each within 0.5 LU of the reference: pad_voices_test.cpp),
+// and every group with a file set against them.
 TEST(Loudness, EveryGroupSitsWhereThePlanPutsIt) {
   std::vector<double> pads, loops;
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 1; column <= 6; ++column) {
-      pads.push_back(loudnessOf(load(padName(row, column))).lufs);
-      EXPECT_NEAR(pads.back(), kPadReferenceLufs, 0.5) << padName(row, column);
-    }
+  for (const pad_test::Pad& p : pad_test::pads()) {
+    Wav w;
+    w.channels = 1;
+    w.rate = 48000;
+    for (const double v : p.x)
+      w.samples.push_back(static_cast<std::int16_t>(std::lround(v * 32767.0)));
+    pads.push_back(loudnessOf(w).lufs);
   }
+  EXPECT_NEAR(asset_test::mean(pads), kPadReferenceLufs, 0.5);
   for (int k = 1; k <= 14; ++k)
     loops.push_back(loudnessOf(load("snd_ahat_" + std::to_string(k))).lufs);
   const double padLevel = asset_test::mean(pads), loopLevel = asset_test::mean(loops);

@@ -2,6 +2,7 @@
 // is watched through tests/support/heap_watch (nay_tests' operator new and delete count).
 #include <gtest/gtest.h>
 
+#include "assets/pad_voices.h"
 #include "audio/mixer.h"
 #include "audio_test_util.h"
 #include "support/heap_watch.h"
@@ -15,6 +16,9 @@ TEST(MixerHeap, CommandsRenderAndAdvanceNeverAllocate) {
   audio::SampleBank bank;
   for (int i = 0; i < 6; ++i) bank.add(audio_test::sineSample(500 + 400 * i, 20000, 40.0 + i));
   bank.add(audio_test::constantSample(300, 1000, 2));
+  bank.addVoice(assets::voiceRecipe(0));  // synthesised voices: a high and a low pad
+  bank.addVoice(assets::voiceRecipe(assets::kPadVoices - 1));
+  constexpr int kSounds = 9;
   Mixer m(bank);
   std::vector<float> out(8192 * 2);
   std::vector<std::int16_t> pcm(9000 * 2);
@@ -26,11 +30,12 @@ TEST(MixerHeap, CommandsRenderAndAdvanceNeverAllocate) {
     const heap_watch::Scope watch;
     for (int round = 0; round < 20; ++round) {
       for (int i = 0; i < 80; ++i) {  // beyond the voice count: steals and refusals
-        m.send(playCmd(i % 7, i % 3 == 0 ? 10 : i % 2, i % 5 == 0, static_cast<std::uint32_t>(i)));
+        m.send(playCmd(i % kSounds, i % 3 == 0 ? 10 : i % 2, i % 5 == 0,
+                       static_cast<std::uint32_t>(i)));
       }
-      m.send(audio_test::rampCmd(round % 7, 0.5f, 30));
-      m.send(audio_test::gainCmd((round + 1) % 7, 2.0f));
-      m.send(audio_test::stopCmd((round + 2) % 7));
+      m.send(audio_test::rampCmd(round % kSounds, 0.5f, 30));
+      m.send(audio_test::gainCmd((round + 1) % kSounds, 2.0f));
+      m.send(audio_test::stopCmd((round + 2) % kSounds));
       m.render(out.data(), 1 + round * 400);
       m.renderInt16(pcm.data(), 9000);
       m.advance(800);

@@ -1,6 +1,5 @@
 // The headless runner as a whole process: its options, outputs and refusals.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,14 +72,15 @@ TEST_F(Runner, MissingAssetStopsAtStartNamingTheFile) {
   fs::create_directories(dir_ / "assets" / "sounds");
   const Result r = run("--assets " + path("assets") + " --frames 3");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("snd_a1.wav"), std::string::npos) << r.err;
+  // The pads are played from recipes; the first sound read from a file is the first loop.
+  EXPECT_NE(r.err.find("snd_ahat_1.wav"), std::string::npos) << r.err;
 }
 
 TEST_F(Runner, WritesTraceWavShotsAndDumps) {
   write("s.txt", "5 down 0 302 314\n7 up 0\n20 down 3 90 440\n50 up 3\n");
-  const Result r = run("--script " + path("s.txt") + " --trace " + path("t.jsonl") + " --wav " +
-                       path("o.wav") + " --shot 30:" + path("a.png") + " --shot 30:" + path("b.png") +
-                       " --dump 25 --seed 7");
+  const Result r =
+      run("--script " + path("s.txt") + " --trace " + path("t.jsonl") + " --wav " + path("o.wav") +
+          " --shot 30:" + path("a.png") + " --shot 30:" + path("b.png") + " --dump 25 --seed 7");
   ASSERT_EQ(r.status, 0) << r.err;
   // one second past the last frame: frames 0..110
   EXPECT_EQ(fs::file_size(path("o.wav")), 44u + 111u * 800u * 4u);

@@ -144,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"MissingPng", "pictures/S_font0.png", remove},
                       Damage{"PngOfTheWrongSize", "pictures/S_stop_record.png", otherPicture},
                       Damage{"FolderForAPng", "pictures/S_background.png", folderInstead},
-                      Damage{"WavAt44100", "sounds/snd_c3.wav", rate44100},
+                      Damage{"WavAt44100", "sounds/snd_yaslam_2.wav", rate44100},
                       Damage{"TruncatedWav", "sounds/snd_ahat_7.wav", truncateToHalf},
                       Damage{"EmptyWav", "sounds/snd_click.wav", empty},
                       Damage{"MissingWav", "sounds/music_mm.wav", remove},
-                      Damage{"FolderForAWav", "sounds/snd_d6.wav", folderInstead}),
+                      Damage{"FolderForAWav", "sounds/snd_1234.wav", folderInstead}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

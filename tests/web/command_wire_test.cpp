@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "assets/pad_voices.h"
 #include "audio/mixer.h"
 #include "audio/sample_bank.h"
 
@@ -34,8 +35,10 @@ audio::Sample tone(int channels, int frames, int step) {
 }
 
 AudioCommand command(Kind kind, eng::SoundId sound, float gain = 1, int ms = 0,
-                     std::uint8_t priority = 0, bool loop = false, std::uint32_t epoch = 0) {
+                     std::uint8_t priority = 0, bool loop = false, std::uint32_t epoch = 0,
+                     std::uint32_t variant = 0) {
   AudioCommand c;
+  c.variant = variant;
   c.kind = kind;
   c.sound = sound;
   c.gain = gain;
@@ -97,10 +100,13 @@ TEST(WebCommandWire, AMixerFedThroughTheWirePlaysWhatOneFedDirectlyPlays) {
   audio::SampleBank bank;
   bank.add(tone(1, 700, 37));
   bank.add(tone(2, 300, 91));
-  bank.add(tone(1, 400, 13));  // looped past its end
+  bank.add(tone(1, 400, 13));             // looped past its end
+  bank.addVoice(assets::voiceRecipe(3));  // a pad's voice: its variant picks what it plays
   const std::vector<Step> steps = {
       command(Kind::Play, 0, 1, 0, 1, false, 3),
       command(Kind::Play, 2, 1, 0, 10, true, 4294967295u),  // the largest epoch
+      command(Kind::Play, 3, 1, 0, 1, false, 11, 4294967295u),
+      command(Kind::Play, 3, 1, 0, 1, false, 12, 70001),
       Render{256},
       command(Kind::RampGain, 2, 0.25f, 7),
       command(Kind::SetGain, 0, 1.5f),
@@ -136,6 +142,8 @@ TEST(WebCommandWire, AMixerFedThroughTheWirePlaysWhatOneFedDirectlyPlays) {
 
 TEST(WebCommandWire, RecordsNotUnderstoodAreRefused) {
   std::uint32_t words[web::wire::kRecordWords];
+  web::wire::packCommand(command(Kind::Play, 3, 0.75f, 250, 10, true, 2, 0xfedcba98u), words);
+  EXPECT_EQ(web::wire::unpack(words).command.variant, 0xfedcba98u);
   web::wire::packCommand(command(Kind::RampGain, 3, 0.75f, 250, 10, true, 2), words);
   const Record good = web::wire::unpack(words);
   ASSERT_EQ(good.type, Record::Type::Command);

@@ -11,7 +11,7 @@ std::vector<PictureGroup> allPictureGroups() {
 
 // The slowest groups first, so that the threads finish together.
 std::vector<SoundGroup> allSoundGroups() {
-  return {loopSounds(), padSounds(), musicSounds(), shoutSounds(), cueSounds()};
+  return {loopSounds(), musicSounds(), shoutSounds(), cueSounds()};
 }
 
 std::vector<Utterance> spokenLines() {

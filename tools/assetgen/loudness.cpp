@@ -101,7 +101,6 @@ void limit(Samples* s, bool loop) {
 
 double targetLufs(Loudness level) {
   switch (level) {
-    case Loudness::Pad:
     case Loudness::Foreground:
       return kPadLufs;
     case Loudness::Backing:

@@ -3,12 +3,14 @@
 // backing, the shouts and the cues sit where the plan (src/assets/loudness.md) puts them.
 #pragma once
 
+#include "assets/pad_voices.h"
 #include "recipes.h"
 
 namespace assetgen::loudness {
 
-// The plan: the pads are the reference; the rest is set against them.
-inline constexpr double kPadLufs = -16.0;
+// The plan: the pads are the reference (the mixer plays them at this loudness from their
+// recipes); the rest is set against them.
+inline constexpr double kPadLufs = assets::kPadLufs;
 inline constexpr double kBackingUnderPads = 6.0;  // LU: the loops sit under the playing
 inline constexpr double kMusicUnderPads = 1.0;    // the title tune, heard alone
 inline constexpr double kCountInUnderPads = 2.0;  // the spoken count-in, over a loop at most

@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
   for (const std::string& p : plan.problems) std::fprintf(stderr, "assetgen: %s\n", p.c_str());
   if (!plan.problems.empty()) return 1;
   if (!makeFolders(options->outDir)) return 1;
+  for (const std::string& file : plan.stale) {
+    std::error_code ignored;  // most are not there at all
+    std::filesystem::remove(file, ignored);
+  }
   warmUpFonts();
   assetgen::draw::warmUpShapedText();
   assetgen::fluid::quietLogs();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dsp.h"
-#include "held_period.h"
 #include "tuning.h"
 
 namespace assetgen {
@@ -48,8 +47,7 @@ double pressureAt(const NayVoice& v, const NayBreath& b, double t) {
   const double attack = attackOf(v, b);
   const double rise = std::pow(dsp::smoothstep(t / attack), 0.8);
   const double swell = 1.0 + 0.04 * dsp::smoothstep((t - attack) / 0.7);
-  const double sagging = b.holdSeconds > 0.0 ? std::min(t, b.holdFrom) : t;  // a held tone holds
-  const double sag = 1.0 - b.sag * std::min(1.0, sagging / b.seconds);
+  const double sag = 1.0 - b.sag * std::min(1.0, t / b.seconds);
   const double toEnd = b.seconds - t;
   const double end = toEnd >= b.release ? 1.0 : std::pow(std::max(0.0, toEnd / b.release), 1.6);
   double breaks = 1.0;
@@ -83,10 +81,9 @@ class Wander {
 
 // How the vibrato swings: its rate, and the slow breathing of that rate.
 struct Sway {
-  double rate = 0.0;        // Hz
-  double breathes = 0.7;    // Hz
-  double phase0 = 0.0;      // of the breathing
-  bool closedForm = false;  // the phase reckoned in closed form, so that a held tone repeats it
+  double rate = 0.0;      // Hz
+  double breathes = 0.7;  // Hz
+  double phase0 = 0.0;    // of the breathing
 };
 
 Sway swayOf(const NayVoice& v, const NayBreath& b) {
@@ -97,31 +94,12 @@ Sway swayOf(const NayVoice& v, const NayBreath& b) {
   return s;
 }
 
-// `s` fitted to a held period of `frames` samples: whole cycles of the vibrato and of its
-// breathing in each.
-Sway fitted(Sway s, long frames) {
-  const double seconds = static_cast<double>(frames) / kRate;
-  s.rate = std::max(1.0, std::round(s.rate * seconds)) / seconds;
-  s.breathes = std::max(1.0, std::round(s.breathes * seconds)) / seconds;
-  s.closedForm = true;
-  return s;
-}
-
-// The pitch over the breath in cents from A4, as curves: `body` holds all of it, except that
-// for a held tone what the release does to it is kept apart in `release`, to be laid over the
-// body once that is made to repeat.
-struct PitchCurves {
-  dsp::Curve body;
-  dsp::Curve release;
-};
-
 // Each step's pitch reached by a quick glide, a small scoop into the first that settles
 // within the attack, vibrato that grows in on every note, a little drift, and the fall at the
 // end.
-PitchCurves pitchCurves(const NayVoice& v, const NayBreath& b, const Sway& sway) {
+dsp::Curve pitchCurve(const NayVoice& v, const NayBreath& b, const Sway& sway) {
   Wander drift(b.seed ^ 0x51ed27u, 1.5);
-  const bool held = b.holdSeconds > 0.0;
-  std::vector<std::pair<double, double>> keys, release;
+  std::vector<std::pair<double, double>> keys;
   double phase = 0.0;
   const int steps = static_cast<int>(std::ceil(b.seconds / kCurveStep));
   for (int i = 0; i <= steps; ++i) {
@@ -138,81 +116,26 @@ PitchCurves pitchCurves(const NayVoice& v, const NayBreath& b, const Sway& sway)
     }
     const double wobble =
         0.12 * std::sin(kTwoPi * sway.breathes * t + sway.phase0);  // the rate breathes too
-    if (sway.closedForm) {
-      phase =
-          kTwoPi * sway.rate *
-          (t - 0.03 * (std::cos(kTwoPi * sway.breathes * t + sway.phase0) - std::cos(sway.phase0)) /
-                   (kTwoPi * sway.breathes));
-    } else {
-      phase += kTwoPi * sway.rate * (1.0 + wobble * 0.25) * kCurveStep;
-    }
+    phase += kTwoPi * sway.rate * (1.0 + wobble * 0.25) * kCurveStep;
     // The vibrato grows in as a player's does: gently at first, to full depth over the ramp.
     const double grow = std::pow(dsp::smoothstep((tau - v.vibratoDelay) / b.vibratoRamp), 1.5);
     const double ending = 0.5 * dsp::smoothstep((t - (b.seconds - b.release)) / b.release);
     const double scoop = b.scoopCents * (1.0 - dsp::smoothstep(t / b.scoopSeconds));
     const double fall =
         b.fallCents * dsp::smoothstep((t - (b.seconds - 0.9 * b.release)) / (0.9 * b.release));
-    const double full = v.vibratoCents * step.vibrato * grow;
-    if (held) {
-      keys.emplace_back(t, cents + scoop + full * std::sin(phase) + 1.5 * drift.next());
-      release.emplace_back(t, fall - ending * full * std::sin(phase));
-    } else {
-      const double depth = full * (1.0 - ending);
-      keys.emplace_back(t, cents + scoop + depth * std::sin(phase) + 1.5 * drift.next() + fall);
-    }
+    const double depth = v.vibratoCents * step.vibrato * grow * (1.0 - ending);
+    keys.emplace_back(t, cents + scoop + depth * std::sin(phase) + 1.5 * drift.next() + fall);
   }
-  return {dsp::Curve(std::move(keys)), dsp::Curve(std::move(release))};
+  return dsp::Curve(std::move(keys));
 }
 
-// The pitch in Hz, sample by sample: for a held tone the body made to repeat, then the release
-// laid over it.
-std::vector<double> pitchHz(const PitchCurves& c, const HeldPeriod& held, std::size_t n) {
-  std::vector<double> cents(n);
-  for (std::size_t i = 0; i < n; ++i) cents[i] = c.body.at(static_cast<double>(i) / kRate);
-  makeRepeat(&cents, held, false);
-  if (!c.release.empty()) {
-    for (std::size_t i = 0; i < n; ++i) cents[i] += c.release.at(static_cast<double>(i) / kRate);
-  }
+// The pitch in Hz, sample by sample.
+std::vector<double> pitchOf(const NayVoice& v, const NayBreath& b, std::size_t n) {
+  const dsp::Curve cents = pitchCurve(v, b, swayOf(v, b));
   std::vector<double> hz(n);
-  for (std::size_t i = 0; i < n; ++i) hz[i] = tuning::hzOf(cents[i]);
+  for (std::size_t i = 0; i < n; ++i)
+    hz[i] = tuning::hzOf(cents.at(static_cast<double>(i) / kRate));
   return hz;
-}
-
-// The pitch of a breath sample by sample, and for a held tone where it repeats.
-struct Pitch {
-  std::vector<double> hz;
-  HeldPeriod held;
-};
-
-// A held tone's period holds whole cycles of its vibrato and of its tone, so that the tone's
-// phase comes round exactly: the period is fitted to the pitch as it sounds (drift and all),
-// and what is left over is taken out of the pitch from the period on (far less than a cent).
-Pitch pitchOf(const NayVoice& v, const NayBreath& b, std::size_t n) {
-  const Sway sway = swayOf(v, b);
-  if (b.holdSeconds <= 0.0) return {pitchHz(pitchCurves(v, b, sway), {}, n), {}};
-  if (b.holdFrom < v.vibratoDelay + b.vibratoRamp) {
-    throw std::runtime_error("a nay breath held before its vibrato has grown in");
-  }
-  const double f0 = tuning::hzOf(b.steps.front().cents);
-  const double vibratoCycles = std::max(1.0, std::round(sway.rate * b.holdSeconds));
-  long frames = std::lround(std::round(f0 * vibratoCycles / sway.rate) * kRate / f0);
-  Pitch p;
-  double turns = 0.0;
-  for (int pass = 0; pass < 4; ++pass) {
-    p.held = {dsp::samplesFor(b.holdFrom), frames};
-    p.hz = pitchHz(pitchCurves(v, b, fitted(sway, frames)), p.held, n);
-    if (static_cast<std::size_t>(p.held.from + frames) > n) {
-      throw std::runtime_error("a nay breath too short for its held period");
-    }
-    turns = 0.0;
-    for (long i = p.held.from; i < p.held.from + frames; ++i)
-      turns += p.hz[static_cast<std::size_t>(i)] / kRate;
-    frames = std::lround(static_cast<double>(frames) * std::round(turns) / turns);
-    if (frames == p.held.frames) break;
-  }
-  const double nudge = std::round(turns) / turns;
-  for (std::size_t i = static_cast<std::size_t>(p.held.from); i < n; ++i) p.hz[i] *= nudge;
-  return p;
 }
 
 // Breath noise: bands at the note's first harmonics (the bore rings with the noise), a breathy
@@ -282,13 +205,11 @@ class Colour {
   std::vector<double> keys_;
 };
 
-// Slow random wavering of a level about 1, sample by sample, made to repeat where `held` says.
-std::vector<double> wavering(const NayVoice& v, std::uint64_t seed, std::size_t n,
-                             const HeldPeriod& held) {
+// Slow random wavering of a level about 1, sample by sample.
+std::vector<double> wavering(const NayVoice& v, std::uint64_t seed, std::size_t n) {
   Wander waver(seed, 3.0);
   std::vector<double> w(n);
   for (double& x : w) x = 1.0 + 0.05 * v.unsteadiness * waver.next();
-  makeRepeat(&w, held, false);
   return w;
 }
 
@@ -310,28 +231,28 @@ double profileDb(const NayVoice& v, int h) {
 // The tone: the harmonics of the pitch curve, each at its level of the profile, darker where the
 // breath is weak, each wavering slowly in colour. Harmonic h starts a quarter turn after h-1,
 // which keeps the waveform from piling into one sharp peak.
-Samples renderHarmonics(const NayVoice& v, const NayBreath& b, const Pitch& pitch) {
-  const std::size_t n = pitch.hz.size();
+Samples renderHarmonics(const NayVoice& v, const NayBreath& b, const std::vector<double>& pitch) {
+  const std::size_t n = pitch.size();
   Samples tone(n);
   std::vector<Colour> colours;
   for (int h = 0; h < kMaxHarmonics; ++h)
     colours.emplace_back(b.seed * 31u + 7u * h + 1u, b.seconds + 2.0 * kControl / kRate);
   std::array<double, kMaxHarmonics> level{}, step{};
-  const std::vector<double> steady = wavering(v, b.seed ^ 0x77u, n, pitch.held);
+  const std::vector<double> steady = wavering(v, b.seed ^ 0x77u, n);
   const auto colourAt = [&](std::size_t k, long i) {
-    return pitch.held.at(i, [&](long j) { return colours[k].at(static_cast<double>(j) / kRate); });
+    return colours[k].at(static_cast<double>(i) / kRate);
   };
   double phase = 0.0;  // turns of the fundamental
   int under = 0;       // harmonics under kTopHz at the end of the block
   int sounding = 0;    // ...and those of the block before, which ramp out in this one
   for (std::size_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double hz = pitch.hz[i];
+    const double hz = pitch[i];
     if (i % kControl == 0) {
       const auto end = static_cast<long>(i + kControl);
       const double tEnd = static_cast<double>(end) / kRate;
       const double p = pressureAt(v, b, tEnd);
-      const double hzEnd = pitch.hz[std::min(static_cast<std::size_t>(end), n - 1)];
+      const double hzEnd = pitch[std::min(static_cast<std::size_t>(end), n - 1)];
       const int before = under;
       under = std::clamp(static_cast<int>(std::ceil(kTopHz / hzEnd)) - 1, 1, kMaxHarmonics);
       sounding = std::max(before, under);
@@ -370,25 +291,16 @@ Samples renderHarmonics(const NayVoice& v, const NayBreath& b, const Pitch& pitc
 
 }  // namespace
 
-NayBreath singleNote(double cents, double seconds, std::uint64_t seed) {
-  NayBreath b;
-  b.steps = {{0.0, cents, false, 1.0}};
-  b.seconds = seconds;
-  b.seed = seed;
-  return b;
-}
-
-Samples renderNay(const NayVoice& v, const NayBreath& b, HeldPeriod* held) {
+Samples renderNay(const NayVoice& v, const NayBreath& b) {
   if (b.steps.empty()) throw std::runtime_error("a nay breath without notes");
   const auto n = static_cast<std::size_t>(dsp::samplesFor(b.seconds));
-  const Pitch pitch = pitchOf(v, b, n);
+  const std::vector<double> pitch = pitchOf(v, b, n);
   Samples tone = renderHarmonics(v, b, pitch);
   BreathNoise noiseOf(v, tuning::hzOf(b.steps.front().cents));
   std::vector<double> white(n);
   dsp::Random random(b.seed);
   for (double& w : white) w = random.bipolar();
-  makeRepeat(&white, pitch.held, true);
-  const std::vector<double> steady = wavering(v, b.seed ^ 0x78u, n, pitch.held);
+  const std::vector<double> steady = wavering(v, b.seed ^ 0x78u, n);
   Puff puff(b.seed ^ 0xc41ffu);
   Samples noise(n), chiff(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -397,7 +309,7 @@ Samples renderNay(const NayVoice& v, const NayBreath& b, HeldPeriod* held) {
     // The breath leads the tone in and lingers as it ends.
     const double lead = dsp::smoothstep(t / (0.45 * attackOf(v, b)));
     const double breathLevel = std::min(1.0, p + 0.05 * lead);
-    noise[i] = static_cast<float>(noiseOf.next(pitch.hz[i], i, white[i]) * breathLevel * steady[i]);
+    noise[i] = static_cast<float>(noiseOf.next(pitch[i], i, white[i]) * breathLevel * steady[i]);
     chiff[i] = static_cast<float>(puff.next() * chiffAt(b, t));
   }
   // Breath against tone, measured over the body of the note so every pitch gets the same share;
@@ -411,7 +323,6 @@ Samples renderNay(const NayVoice& v, const NayBreath& b, HeldPeriod* held) {
   for (std::size_t i = 0; i < tone.size(); ++i)
     tone[i] += static_cast<float>(share * noise[i] + puffShare * chiff[i]);
   dsp::fadeEdges(&tone, 0.002, 0.02);
-  if (held != nullptr) *held = pitch.held;
   return tone;
 }
 

@@ -1,16 +1,15 @@
-// The nay, synthesised: a bore's harmonics over a breath. A note is one breath: the harmonics
-// follow one pitch curve, so a run of slurred notes glides from finger to finger as on a real
-// nay. Each nay has its own harmonic profile (a long nay is darker, a short one brighter and
-// thinner), the breath presses the upper harmonics out as it swells, and a layer of breath
-// noise that rings at the first harmonics lies under the tone, with a puff of air (the chiff)
-// as the breath starts. Used by the pads, the melody shouts and the title tune.
+// The nay, synthesised offline: a bore's harmonics over a breath. A note is one breath: the
+// harmonics follow one pitch curve, so a run of slurred notes glides from finger to finger as
+// on a real nay. Each player's nay has its own harmonic profile, the breath presses the upper
+// harmonics out as it swells, and a layer of breath noise that rings at the first harmonics
+// lies under the tone, with a puff of air (the chiff) as the breath starts. Used by the melody
+// shouts and the title tune (the pads are played by the mixer, assets/pad_voices.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "held_period.h"
 #include "recipes.h"
 
 namespace assetgen {
@@ -53,19 +52,9 @@ struct NayBreath {
   double fallCents = -22.0;    // the pitch sinks this far as the breath ends
   double sag = 0.12;           // how much the breath weakens over its length
   std::uint64_t seed = 1;
-  // A held tone: from `holdFrom` seconds on until the release, the breath repeats itself
-  // exactly, every period of about `holdSeconds` (0: it never does), so that a file can carry
-  // one period for all of them. Its vibrato then fits whole cycles into the period, its breath
-  // no longer sags, and the vibrato must have grown to full depth by `holdFrom`.
-  double holdFrom = 0.0;
-  double holdSeconds = 0.0;
 };
 
-// A breath holding one pitch.
-NayBreath singleNote(double cents, double seconds, std::uint64_t seed);
-
-// The breath, mono and dry, `seconds` long; for a held tone, `held` (if given) gets where it
-// repeats, in samples. Throws if the breath has no steps, or holds before its vibrato is grown.
-Samples renderNay(const NayVoice& voice, const NayBreath& breath, HeldPeriod* held = nullptr);
+// The breath, mono and dry, `seconds` long. Throws if the breath has no steps.
+Samples renderNay(const NayVoice& voice, const NayBreath& breath);
 
 }  // namespace assetgen

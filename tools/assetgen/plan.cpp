@@ -70,6 +70,15 @@ class Planner {
     for (int i = 0; i < count; ++i) {
       const std::string name = names[i];
       listed.insert(name);
+      if (assets::soundIsVoice(i)) {
+        // The mixer plays it from its recipe: nothing to make. A recipe of its own here would
+        // make a file nobody reads.
+        planned_.insert(name);
+        if (sounds_.contains(name)) plan_.problems.push_back(name + ": a voice with a recipe here");
+        for (const char* ext : {".wav", ".ogg"})
+          plan_.stale.push_back(outDir_ + "/sounds/" + name + ext);
+        continue;
+      }
       const auto it = sounds_.find(name);
       if (it == sounds_.end()) {
         plan_.problems.push_back(name + ": a catalogue sound without a recipe");
@@ -83,11 +92,10 @@ class Planner {
       plan_.jobs.push_back(
           {"sounds/" + it->second.group, name, [recipe, path, loops](std::string* e) {
              // Looping sounds are kept whole across their join.
-             RenderedSound r = recipe.render();
-             const Samples s = loudness::normalised(std::move(r.samples),
-                                                    loudness::targetLufs(recipe.level), loops);
+             const Samples s =
+                 loudness::normalised(recipe.render(), loudness::targetLufs(recipe.level), loops);
              return writeSound(s, 20.0 * std::log10(dsp::peakOf(s)), path,
-                               {loops, r.repeats, oggQuality(recipe.level)}, e);
+                               {loops, oggQuality(recipe.level)}, e);
            }});
     }
     for (const auto& [name, entry] : sounds_) {

@@ -10,6 +10,9 @@ namespace assetgen {
 
 struct Plan {
   std::vector<Job> jobs;
+  // Files an older build made for sounds that the mixer now plays from their recipes (the
+  // pads): removed before the jobs run, so that no copy of them is shipped or read.
+  std::vector<std::string> stale;
   std::vector<std::string> problems;  // any problem stops the run before it starts
   std::vector<std::string> warnings;
 };

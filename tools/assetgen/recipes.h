@@ -38,27 +38,11 @@ struct PictureGroup {
 using Samples = std::vector<float>;
 
 // What a sound is heard as, which sets its loudness (the plan in src/assets/loudness.md).
-enum class Loudness { Pad, Backing, Foreground, Music, CountIn, Alert, Cue };
-
-// A stretch of a rendered sound that repeats itself exactly (a held tone): its first period
-// starts at frame `hold`, lasts `period` frames and follows itself `repeats` more times. The
-// compressed copy carries it once (none: `repeats` is 0).
-struct Repeats {
-  long hold = 0;
-  long period = 0;
-  long repeats = 0;
-};
-
-struct RenderedSound {
-  RenderedSound(Samples s) : samples(std::move(s)) {}  // NOLINT: most sounds are just samples
-  RenderedSound(Samples s, Repeats r) : samples(std::move(s)), repeats(r) {}
-  Samples samples;
-  Repeats repeats;
-};
+enum class Loudness { Backing, Foreground, Music, CountIn, Alert, Cue };
 
 struct SoundRecipe {
   std::string name;
-  std::function<RenderedSound()> render;
+  std::function<Samples()> render;
   Loudness level = Loudness::Foreground;
 };
 
@@ -75,8 +59,8 @@ PictureGroup loopPanelPictures();
 PictureGroup titlePictures();
 PictureGroup commonPictures();
 
-// Sound groups.
-SoundGroup padSounds();
+// Sound groups (the pads are not among them: the mixer plays them from their recipes,
+// assets/pad_voices.h).
 SoundGroup loopSounds();
 SoundGroup shoutSounds();
 SoundGroup cueSounds();

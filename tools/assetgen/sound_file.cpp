@@ -67,29 +67,12 @@ bool writeWav(const std::vector<short>& pcm, const std::string& path, std::strin
 }
 
 // The comment that tells the reader how to cut the sound out of the padded frames again:
-// "nay-pad=<frames before and after> frames=<the sound's frames>", for a loop " join=<frames>"
-// to blend its end into the lead-in (no more than the sound holds), and for a held tone
-// " hold=<first frame> period=<frames> repeats=<more> join=<frames>".
+// "nay-pad=<frames before and after> frames=<the sound's frames>", and for a loop
+// " join=<frames>" to blend its end into the lead-in (no more than the sound holds).
 std::string layoutComment(std::size_t frames, const OggCopy& ogg) {
   std::string c = "nay-pad=" + std::to_string(kOggPadFrames) + " frames=" + std::to_string(frames);
-  if (ogg.repeats.repeats > 0) {
-    c += " hold=" + std::to_string(ogg.repeats.hold) +
-         " period=" + std::to_string(ogg.repeats.period) +
-         " repeats=" + std::to_string(ogg.repeats.repeats) +
-         " join=" + std::to_string(kOggHoldJoinFrames);
-  } else if (ogg.loops) {
-    c += " join=" + std::to_string(std::min<std::size_t>(kOggJoinFrames, frames));
-  }
+  if (ogg.loops) c += " join=" + std::to_string(std::min<std::size_t>(kOggJoinFrames, frames));
   return c;
-}
-
-// A held stretch the reader can repeat: a whole period inside the sound with room for the
-// blend before it, and something after the last repeat.
-bool holdFits(const Repeats& r, std::size_t frames) {
-  if (r.repeats == 0) return true;
-  const auto n = static_cast<long>(frames);
-  return r.repeats > 0 && r.period >= kOggHoldJoinFrames && r.hold >= kOggHoldJoinFrames &&
-         r.hold + (r.repeats + 1) * r.period < n;
 }
 
 // The encoder numbers each stream at random; the file at `path` gets a serial of its own name
@@ -128,8 +111,7 @@ bool writeOgg(const std::vector<short>& pcm, const OggCopy& ogg, const std::stri
     sf_close(file);
     return fail(path, "cannot set up the Vorbis encoder: " + why, error);
   }
-  return finish(file, paddedForOgg(carriedForOgg(pcm, ogg.repeats), ogg.loops), path, error) &&
-         fixSerial(path, error);
+  return finish(file, paddedForOgg(pcm, ogg.loops), path, error) && fixSerial(path, error);
 }
 
 std::string oggPath(const std::string& wavPath) {
@@ -143,7 +125,6 @@ double oggQuality(Loudness level) {
   switch (level) {
     case Loudness::Backing:
       return 0.3;
-    case Loudness::Pad:
     case Loudness::Foreground:
     case Loudness::Music:
     case Loudness::CountIn:
@@ -168,21 +149,10 @@ std::vector<short> paddedForOgg(const std::vector<short>& pcm, bool loops) {
   return out;
 }
 
-std::vector<short> carriedForOgg(const std::vector<short>& pcm, const Repeats& repeats) {
-  if (repeats.repeats <= 0) return pcm;
-  const auto firstEnd = static_cast<std::ptrdiff_t>(repeats.hold + repeats.period);
-  const auto lastEnd = firstEnd + static_cast<std::ptrdiff_t>(repeats.repeats * repeats.period);
-  std::vector<short> out(pcm.begin(), pcm.begin() + firstEnd);
-  out.insert(out.end(), pcm.begin() + lastEnd, pcm.end());
-  return out;
-}
-
 bool writeSound(const Samples& samples, double peakDb, const std::string& path, const OggCopy& ogg,
                 std::string* error) {
   if (peakDb > kMaxPeakDb) return fail(path, "peak level above -1 dBFS requested", error);
   if (samples.empty()) return fail(path, "no samples rendered", error);
-  if (!holdFits(ogg.repeats, samples.size()))
-    return fail(path, "held stretch does not lie within the sound", error);
   const double peak = peakOf(samples);
   if (peak < 0.0) return fail(path, "rendered samples are not finite", error);
   if (peak < 1e-6) return fail(path, "rendered sound is silent", error);

@@ -13,11 +13,11 @@ namespace assetgen {
 inline constexpr double kMaxPeakDb = -1.0;
 
 // Vorbis quality (0 to 1) of the compressed copies, by kind of sound: what keeps each clean
-// on a phone's speaker. The pads, the rest, short and varied, and the title tune (heard
-// alone) take 0.4: a pad's decoded spectrum then stays within about 0.6 dB of the WAV's, third-
-// octave band by band up to 10 kHz (0.8 dB at 0.2; 1.0 to 1.3 dB at 0, where it starts to
-// give). Carrying one period of their held tone, all 24 pads come to 0.99 MB at 0.4 (0.91 MB
-// at 0.2). The backing sits 6 LU under the playing and takes 0.3.
+// on a phone's speaker. The shouts and cues, short and varied, and the title tune (heard
+// alone) take 0.4: a tone's decoded spectrum then stays within about 0.6 dB of the WAV's,
+// third-octave band by band up to 10 kHz (0.8 dB at 0.2; 1.0 to 1.3 dB at 0, where it starts
+// to give). The backing sits 6 LU under the playing and takes 0.3. (The pads have no files:
+// the mixer plays them from their recipes.)
 double oggQuality(Loudness level);
 // Frames the compressed copy carries before and after the sound: for a looping sound its own
 // end before it and its start after it, as heard when it wraps; for any other, silence. The
@@ -27,27 +27,17 @@ inline constexpr int kOggPadFrames = 4800;
 // start (ogg_reader.h): 20 ms, long enough that the blend itself is smooth.
 inline constexpr int kOggJoinFrames = 960;
 
-// Frames at the end of a held tone's period that the reader blends into those before the
-// period's start, wherever the period follows itself: as at a loop's wrap.
-inline constexpr int kOggHoldJoinFrames = kOggJoinFrames;
-
 // How the compressed copy of a sound is made.
 struct OggCopy {
   bool loops = false;  // padded with its own ends (see kOggPadFrames)
-  Repeats repeats;     // a held stretch it carries once
   double quality = 0.4;
 };
 
 // Scales `samples` so that the loudest one sits at `peakDb` dBFS (which must be at most
 // kMaxPeakDb) and writes them to `path` (a .wav name) and to the same name with .ogg, as `ogg`
-// says. Refuses empty, silent or non-finite input, and a held stretch that does not lie
-// within the sound, with a message.
+// says. Refuses empty, silent or non-finite input, with a message.
 bool writeSound(const Samples& samples, double peakDb, const std::string& path, const OggCopy& ogg,
                 std::string* error);
-
-// What the compressed copy carries of `pcm`: all of it, or for a held tone all but the
-// repeats of its period.
-std::vector<short> carriedForOgg(const std::vector<short>& pcm, const Repeats& repeats);
 
 // The frames an Ogg copy holds: `pcm` with kOggPadFrames of padding each side, as described
 // above (a loop shorter than the padding wraps round more than once).

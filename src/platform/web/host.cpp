@@ -133,7 +133,8 @@ bool audioRunning() {
 void audioShareSamples(const audio::SampleBank& bank) {
   for (eng::SoundId id = 0; id < bank.size(); ++id) {
     const audio::Sample& s = bank.sample(id);
-    jsAudioSample(s.channels, s.frames, s.data.data());
+    // A synthesised voice has no samples to send: the worklet makes it from its recipe.
+    jsAudioSample(s.channels, bank.instrument(id) != nullptr ? 0 : s.frames, s.data.data());
   }
   jsAudioSamplesDone();
 }

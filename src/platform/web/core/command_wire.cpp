@@ -20,7 +20,7 @@ void packCommand(const eng::AudioCommand& cmd, std::uint32_t* out) {
   out[2] = gainBits;
   out[3] = static_cast<std::uint32_t>(cmd.ms);
   out[4] = cmd.epoch;
-  out[5] = 0;
+  out[5] = cmd.variant;
 }
 
 void packAdvance(int frames, std::uint32_t* out) {
@@ -47,6 +47,7 @@ Record unpack(const std::uint32_t* in) {
   std::memcpy(&cmd.gain, &in[2], sizeof cmd.gain);
   cmd.ms = static_cast<std::int32_t>(in[3]);
   cmd.epoch = in[4];
+  cmd.variant = in[5];
   r.type = Record::Type::Command;
   return r;
 }

@@ -13,7 +13,7 @@ namespace web::wire {
 inline constexpr int kRecordWords = 6;  // one record: a command, or time to move on by
 inline constexpr int kNoticeWords = 2;  // one end notice: sound, epoch
 
-// A command: kind | priority << 8 | loop << 16, sound, gain (IEEE bits), ms, epoch, 0.
+// A command: kind | priority << 8 | loop << 16, sound, gain (IEEE bits), ms, epoch, variant.
 void packCommand(const eng::AudioCommand& cmd, std::uint32_t* out);
 // Time that went by while the device did not play: the mixer moves on by `frames` without
 // output, after the commands before it. A marker word, then the frames.

@@ -2,7 +2,8 @@
 // into a small standalone wasm file (nay_mixer.wasm) that site/nay_worklet.js instantiates on
 // the audio thread. Its C functions are all the worklet calls:
 //   at load, nay_mix_sample for each sound (the page's decoded PCM is copied into the returned
-//   memory), then nay_mix_start;
+//   memory; a voice that the mixer synthesises, the catalogue's pads, is made here from its
+//   recipe instead), then nay_mix_start;
 //   between callbacks, nay_mix_post (the frame's records, packed as core/command_wire.h says,
 //   put in the inbox: commands, and the time that passed while the device did not run) and
 //   nay_mix_notices (end notices, for the page);
@@ -16,6 +17,8 @@
 #include <memory>
 #include <utility>
 
+#include "assets/catalog.h"
+#include "assets/pad_voices.h"
 #include "audio/mixer.h"
 #include "audio/sample_bank.h"
 #include "platform/web/core/command_wire.h"
@@ -49,10 +52,20 @@ extern "C" {
 
 // Adds a sound of `frames` frames of `channels` (1 or 2) int16 samples to the bank, in
 // SoundId order, and returns where its samples go; null once the mixer has started or for a
-// shape the mixer cannot play.
+// shape the mixer cannot play. A sound the catalogue plays from a recipe is made here from
+// it, whatever the page sends for it; null then, as there is nothing to copy.
 EMSCRIPTEN_KEEPALIVE std::int16_t* nay_mix_sample(int channels, int frames) {
   Worklet& w = worklet();
-  if (w.mixer || channels < 1 || channels > 2 || frames < 0) return nullptr;
+  if (w.mixer) return nullptr;
+  int count = 0;
+  const char* const* names = assets::soundNames(&count);
+  if (const int recipe =
+          w.bank.size() < count ? assets::voiceRecipeIndex(names[w.bank.size()]) : -1;
+      recipe >= 0) {
+    w.bank.addVoice(assets::voiceRecipe(recipe), recipe);
+    return nullptr;
+  }
+  if (channels < 1 || channels > 2 || frames < 0) return nullptr;
   audio::Sample s;
   s.channels = channels;
   s.frames = frames;
