@@ -84,7 +84,15 @@ void Mixer::render(float* out, int frames) {
 void Mixer::mixBlock(float* out, int frames) {
   std::fill(dry_.begin(), dry_.begin() + frames, 0.0f);
   for (Voice& v : voices_) {
-    if (v.active()) mixVoice(v, out, frames);
+    if (!v.active()) continue;
+    // A voice its sound's gain has silenced (a released pad fading to nothing runs on to the
+    // end of its sample) adds nothing: it moves on as mixing it would, without the mixing.
+    const SoundGain& g = gains_[static_cast<std::size_t>(v.sound)];
+    if (g.current() == 0.0f && !g.ramping()) {
+      advanceVoice(v, frames);
+    } else {
+      mixVoice(v, out, frames);
+    }
   }
   for (Tail& t : tails_) {
     if (t.active()) mixTail(t, out, frames);
@@ -214,6 +222,11 @@ int Mixer::activeVoices() const {
 int Mixer::fadingTails() const {
   return static_cast<int>(
       std::count_if(tails_.begin(), tails_.end(), [](const Tail& t) { return t.active(); }));
+}
+
+bool Mixer::quiet() const {
+  return std::none_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active(); }) &&
+         std::none_of(tails_.begin(), tails_.end(), [](const Tail& t) { return t.active(); });
 }
 
 int Mixer::voicesOf(eng::SoundId sound) const {

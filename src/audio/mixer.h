@@ -62,6 +62,9 @@ class Mixer : public eng::AudioBackend {
   int activeVoices() const;
   int voicesOf(eng::SoundId sound) const;  // fading tails are not voices of their sound
   int fadingTails() const;
+  // No voice and no tail sounds: render() gives exact silence (and advance() is the same as
+  // it) until the next command.
+  bool quiet() const;
   float gainOf(eng::SoundId sound) const;  // 0 for an unknown sound
   std::uint32_t droppedCommands() const { return droppedCommands_.load(std::memory_order_relaxed); }
   std::uint32_t droppedNotices() const { return droppedNotices_.load(std::memory_order_relaxed); }

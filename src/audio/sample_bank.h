@@ -33,6 +33,17 @@ class SampleBank {
   // voices, so that another bank can be made with the same voice (the browser's audio thread
   // builds its own); -1 for a recipe from elsewhere. Returns its id.
   eng::SoundId addVoice(const BreathRecipe& recipe, int recipeIndex = -1);
+  // Makes the bank `count` empty sounds, each filled later with put() or putVoice() (a bank
+  // whose sounds arrive one by one, or only as they are needed). A mixer made on it keeps
+  // working as they come, provided none is filled while a voice plays it.
+  void resize(int count);
+  // Puts `sample` (or a synthesised voice, as addVoice makes it) in place of sound `id`; false
+  // for an id outside the bank.
+  bool put(eng::SoundId id, Sample sample);
+  bool putVoice(eng::SoundId id, const BreathRecipe& recipe, int recipeIndex = -1);
+  // Puts the catalogue's voice (assets/pad_voices.h) in place of every sound of `names` (the
+  // bank's order) that has one: the sounds no file fills. Returns how many.
+  int putCatalogueVoices(const std::vector<std::string>& names);
 
   int size() const { return static_cast<int>(samples_.size()); }
   bool contains(eng::SoundId id) const { return id >= 0 && id < size(); }

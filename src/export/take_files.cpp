@@ -72,12 +72,12 @@ bool makeFolders(const std::string& folder, std::string* error) {
 }
 
 bool writeTakeWav(const Take& take, const audio::SampleBank& bank, const std::string& path,
-                  std::string* error) {
+                  std::string* error, const SoundNeeded& needed) {
   audio::WavWriter wav;
   if (!wav.open(path, error)) return false;
-  const bool rendered = renderTake(take, bank, [&](const std::int16_t* pcm, int frames) {
-    return wav.write(pcm, frames, error);
-  });
+  const bool rendered = renderTake(
+      take, bank,
+      [&](const std::int16_t* pcm, int frames) { return wav.write(pcm, frames, error); }, needed);
   if (!rendered) return false;
   return wav.close(error);
 }

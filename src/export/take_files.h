@@ -10,11 +10,13 @@
 
 #include "audio/sample_bank.h"
 #include "export/take.h"
+#include "export/take_render.h"
 
 namespace take {
 
+// `needed`, if given, is told of each sound before the render plays it (take_render.h).
 bool writeTakeWav(const Take& take, const audio::SampleBank& bank, const std::string& path,
-                  std::string* error);
+                  std::string* error, const SoundNeeded& needed = {});
 bool writeTakeMidi(const Take& take, const std::string& path, std::string* error);
 
 // The user's music folder: XDG_MUSIC_DIR from the environment, else from

@@ -22,12 +22,31 @@ eng::SceneSpec passScene() {
   return spec;
 }
 
+// The pass's sound calls on their way to the mixer: each sound played is asked for first.
+class AskingAudio final : public eng::AudioBackend {
+ public:
+  AskingAudio(audio::Mixer& mixer, const SoundNeeded& needed) : mixer_(mixer), needed_(needed) {}
+  void send(const eng::AudioCommand& cmd) override {
+    if (cmd.kind == eng::AudioCommand::Kind::Play && needed_ && !needed_(cmd.sound)) failed_ = true;
+    mixer_.send(cmd);
+  }
+  bool receive(eng::EndNotice& notice) override { return mixer_.receive(notice); }
+  bool failed() const { return failed_; }
+
+ private:
+  audio::Mixer& mixer_;
+  const SoundNeeded& needed_;
+  bool failed_ = false;
+};
+
 }  // namespace
 
-bool renderTake(const Take& take, const audio::SampleBank& bank, const PcmSink& sink) {
+bool renderTake(const Take& take, const audio::SampleBank& bank, const PcmSink& sink,
+                const SoundNeeded& needed) {
   audio::Mixer mixer(bank);
+  AskingAudio asking(mixer, needed);
   eng::Services services;
-  services.audio = &mixer;
+  services.audio = &asking;
   services.soundNames = game::soundNameList();
   game::Context context;
   eng::Engine engine(game::typeRegistry(), game::pictureTable(), passScene(), services);
@@ -50,6 +69,7 @@ bool renderTake(const Take& take, const audio::SampleBank& bank, const PcmSink& 
   const eng::InputFrame idle{};
   for (std::int64_t f = 0; f <= take.endFrame; ++f) {
     engine.frame(idle);
+    if (asking.failed()) return false;
     mixer.renderInt16(pcm.data(), kSamplesPerFrame);
     if (!sink(pcm.data(), kSamplesPerFrame)) return false;
   }

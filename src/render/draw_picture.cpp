@@ -54,10 +54,10 @@ inline Tap tap(double u, int size) {
   return Tap{i0, std::min(i0 + 1, size - 1), static_cast<std::uint32_t>((s - i0) * 256 + 0.5)};
 }
 
-// The framebuffer span [lo, hi) that a screen interval can touch.
-inline bool span(double a, double b, int limit, int* lo, int* hi) {
-  const double from = std::max(0.0, std::floor(std::min(a, b)) - 1);
-  const double to = std::min(static_cast<double>(limit), std::ceil(std::max(a, b)) + 1);
+// The framebuffer span [lo, hi) that a screen interval can touch, within [first, last).
+inline bool span(double a, double b, int first, int last, int* lo, int* hi) {
+  const double from = std::max(static_cast<double>(first), std::floor(std::min(a, b)) - 1);
+  const double to = std::min(static_cast<double>(last), std::ceil(std::max(a, b)) + 1);
   if (!(from < to)) return false;
   *lo = static_cast<int>(from);
   *hi = static_cast<int>(to);
@@ -66,13 +66,15 @@ inline bool span(double a, double b, int limit, int* lo, int* hi) {
 
 // No rotation: each framebuffer column maps to the same texel column on every row, so the
 // mapping is worked out once per column and once per row.
+// Every column and row maps on its own, so a clip only narrows the loops.
 template <bool kBilinear, bool kPlain>
-void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Image& fb) {
+void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Image& fb,
+                     const PixelRect& box) {
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  if (!span(pl.x - pl.originX * pl.xscale, pl.x + (sp.width - pl.originX) * pl.xscale, fb.width,
-            &x0, &x1) ||
-      !span(pl.y - pl.originY * pl.yscale, pl.y + (sp.height - pl.originY) * pl.yscale, fb.height,
-            &y0, &y1)) {
+  if (!span(pl.x - pl.originX * pl.xscale, pl.x + (sp.width - pl.originX) * pl.xscale, box.x0,
+            box.x1, &x0, &x1) ||
+      !span(pl.y - pl.originY * pl.yscale, pl.y + (sp.height - pl.originY) * pl.yscale, box.y0,
+            box.y1, &y0, &y1)) {
     return;
   }
   std::vector<Tap> cols;
@@ -124,24 +126,20 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
 }
 
 // Any rotation: inverse-map every framebuffer pixel of the transformed bounding box.
+// Texel coordinates step along each row from the row's first pixel in the frame, so under a
+// clip the steps still count from there: a clipped pixel is painted as an unclipped one.
 template <bool kBilinear, bool kPlain>
 void drawRotated(const Sprite& sp, const Placement& pl, double cs, double sn, const Factors& f,
-                 Image& fb) {
-  double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
-  for (const double u : {0.0, static_cast<double>(sp.width)}) {
-    for (const double v : {0.0, static_cast<double>(sp.height)}) {
-      const double ex = (u - pl.originX) * pl.xscale;
-      const double ey = (v - pl.originY) * pl.yscale;
-      const double X = pl.x + ex * cs + ey * sn;
-      const double Y = pl.y - ex * sn + ey * cs;
-      minX = std::min(minX, X);
-      maxX = std::max(maxX, X);
-      minY = std::min(minY, Y);
-      maxY = std::max(maxY, Y);
-    }
-  }
+                 Image& fb, const PixelRect& box) {
+  const Extent e = placedExtent(sp.width, sp.height, pl, cs, sn);
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  if (!span(minX, maxX, fb.width, &x0, &x1) || !span(minY, maxY, fb.height, &y0, &y1)) return;
+  if (!span(e.minX, e.maxX, 0, fb.width, &x0, &x1) ||
+      !span(e.minY, e.maxY, box.y0, box.y1, &y0, &y1)) {
+    return;
+  }
+  const int from = std::max(x0, box.x0);
+  const int to = std::min(x1, box.x1);
+  if (from >= to) return;
   // Texel coordinates move by (du, dv) per framebuffer column.
   const double du = cs / pl.xscale;
   const double dv = sn / pl.yscale;
@@ -150,8 +148,8 @@ void drawRotated(const Sprite& sp, const Placement& pl, double cs, double sn, co
     const double dx0 = x0 + 0.5 - pl.x;
     const double u0 = (dx0 * cs - dy * sn) / pl.xscale + pl.originX;
     const double v0 = (dx0 * sn + dy * cs) / pl.yscale + pl.originY;
-    std::uint8_t* d = fb.pixel(x0, py);
-    for (int px = x0; px < x1; ++px, d += 4) {
+    std::uint8_t* d = fb.pixel(from, py);
+    for (int px = from; px < to; ++px, d += 4) {
       const double u = u0 + (px - x0) * du;
       const double v = v0 + (px - x0) * dv;
       if (!(u >= 0 && u < sp.width && v >= 0 && v < sp.height)) continue;
@@ -176,13 +174,13 @@ void drawRotated(const Sprite& sp, const Placement& pl, double cs, double sn, co
 
 template <bool kBilinear>
 void dispatch(const Sprite& sp, const Placement& pl, bool axisAligned, double cs, double sn,
-              const Factors& f, Image& fb) {
+              const Factors& f, Image& fb, const PixelRect& box) {
   if (f.plain()) {
-    axisAligned ? drawAxisAligned<kBilinear, true>(sp, pl, f, fb)
-                : drawRotated<kBilinear, true>(sp, pl, cs, sn, f, fb);
+    axisAligned ? drawAxisAligned<kBilinear, true>(sp, pl, f, fb, box)
+                : drawRotated<kBilinear, true>(sp, pl, cs, sn, f, fb, box);
   } else {
-    axisAligned ? drawAxisAligned<kBilinear, false>(sp, pl, f, fb)
-                : drawRotated<kBilinear, false>(sp, pl, cs, sn, f, fb);
+    axisAligned ? drawAxisAligned<kBilinear, false>(sp, pl, f, fb, box)
+                : drawRotated<kBilinear, false>(sp, pl, cs, sn, f, fb, box);
   }
 }
 
@@ -194,13 +192,33 @@ bool finite(const Placement& p) {
 
 }  // namespace
 
-void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint, Image& fb) {
+Extent placedExtent(double width, double height, const Placement& pl, double cs, double sn) {
+  Extent e{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (const double u : {0.0, width}) {
+    for (const double v : {0.0, height}) {
+      const double ex = (u - pl.originX) * pl.xscale;
+      const double ey = (v - pl.originY) * pl.yscale;
+      const double x = pl.x + ex * cs + ey * sn;
+      const double y = pl.y - ex * sn + ey * cs;
+      e.minX = std::min(e.minX, x);
+      e.maxX = std::max(e.maxX, x);
+      e.minY = std::min(e.minY, y);
+      e.maxY = std::max(e.maxY, y);
+    }
+  }
+  return e;
+}
+
+void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint, Image& fb,
+                const PixelRect* clip) {
   if (sprite.pixels == nullptr || sprite.width <= 0 || sprite.height <= 0 || paint.opacity == 0)
     return;
   if (!finite(place) || place.xscale == 0 || place.yscale == 0) return;
   if (fb.rgba.size() !=
       static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height) * 4)
     return;
+  const PixelRect box = fb.bounds(clip);
+  if (box.empty()) return;
 
   Placement pl = place;
   double turn = std::fmod(pl.angle, 360.0);
@@ -222,9 +240,9 @@ void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint
   const Factors f(paint);
   const bool unitScale = std::abs(pl.xscale) == 1 && std::abs(pl.yscale) == 1;
   if ((axisAligned || quarterTurn) && unitScale) {
-    dispatch<false>(sprite, pl, axisAligned, cs, sn, f, fb);
+    dispatch<false>(sprite, pl, axisAligned, cs, sn, f, fb, box);
   } else {
-    dispatch<true>(sprite, pl, axisAligned, cs, sn, f, fb);
+    dispatch<true>(sprite, pl, axisAligned, cs, sn, f, fb, box);
   }
 }
 

@@ -26,13 +26,22 @@ struct Placement {
   double angle = 0;  // degrees, counter-clockwise as seen on screen
 };
 
+// The box around a `width` x `height` frame's corners once placed, turned by the angle whose
+// cosine and sine are `cs` and `sn`, in framebuffer coordinates.
+struct Extent {
+  double minX, minY, maxX, maxY;
+};
+Extent placedExtent(double width, double height, const Placement& place, double cs, double sn);
+
 struct Paint {
   std::uint32_t opacity = 255;  // 0..255, multiplied into the picture's alpha
   eng::Rgb tint;                // multiplies the colour; white leaves it as it is
 };
 
 // A framebuffer pixel is painted when its centre maps inside the frame. Pictures shown at
-// unit scale on a quarter-turn are sampled nearest (exact pixels), others bilinearly.
-void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint, Image& fb);
+// unit scale on a quarter-turn are sampled nearest (exact pixels), others bilinearly. With
+// `clip`, only the pixels inside it are touched, each exactly as an unclipped paint sets it.
+void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint, Image& fb,
+                const PixelRect* clip = nullptr);
 
 }  // namespace render

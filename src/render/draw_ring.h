@@ -6,8 +6,9 @@
 
 namespace render {
 
-// The stroke is `thickness` wide and centred on the circle of `radius` about (cx, cy).
+// The stroke is `thickness` wide and centred on the circle of `radius` about (cx, cy). With
+// `clip`, only the pixels inside it are touched.
 void drawRing(double cx, double cy, double radius, double thickness, eng::Rgb rgb, double alpha,
-              Image& fb);
+              Image& fb, const PixelRect* clip = nullptr);
 
 }  // namespace render

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ bool encodePng(const Image& image, std::vector<std::uint8_t>* out, std::string* 
 
 // As above, with the file's path at the start of every message.
 bool readPng(const std::string& path, Image* out, std::string* error);
+
+// Pictures a platform has decoded already, by path (the page's web workers decode them off its
+// main thread, with this same codec): readPng takes a picture from here when it has it, and
+// decodes the file itself only when it does not. Unset, every file is decoded.
+using DecodedPictures = std::function<bool(const std::string& path, Image* out)>;
+void setDecodedPictures(DecodedPictures pictures);
 bool writePng(const std::string& path, const Image& image, std::string* error);
 
 }  // namespace render

@@ -1,12 +1,26 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "render/png.h"
 
 namespace render {
+namespace {
+
+DecodedPictures& decoded() {
+  static DecodedPictures pictures;
+  return pictures;
+}
+
+}  // namespace
+
+void setDecodedPictures(DecodedPictures pictures) {
+  decoded() = std::move(pictures);
+}
 
 bool readPng(const std::string& path, Image* out, std::string* error) {
+  if (decoded() && decoded()(path, out)) return true;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = path + ": cannot open";

@@ -21,13 +21,15 @@ class Renderer {
   // character advances by one frame width, and characters other than digits leave a gap.
   void setFont(eng::PictureId id) { font_ = id; }
 
-  // Paints every command in order into fb, whose width and height the caller sets.
-  void render(const eng::DrawList& list, Image& fb) const;
+  // Paints every command in order into fb, whose width and height the caller sets. With
+  // `clip`, only the pixels inside it are painted (the background under them first), each
+  // exactly as a paint of the whole frame sets it; the rest of fb is left as it was.
+  void render(const eng::DrawList& list, Image& fb, const PixelRect* clip = nullptr) const;
 
  private:
-  void clear(Image& fb) const;
-  void drawPicture(const eng::DrawCmd& cmd, Image& fb) const;
-  void drawText(const eng::DrawCmd& cmd, Image& fb) const;
+  void clear(Image& fb, const PixelRect* clip) const;
+  void drawPicture(const eng::DrawCmd& cmd, Image& fb, const PixelRect* clip) const;
+  void drawText(const eng::DrawCmd& cmd, Image& fb, const PixelRect* clip) const;
 
   const PictureBank& bank_;
   const eng::PictureTable& table_;

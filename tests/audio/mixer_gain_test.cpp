@@ -163,6 +163,23 @@ TEST_F(MixerGain, SilencedVoicesRunOnToTheirEnd) {
   EXPECT_EQ(drain(m), (Notices{{a_, 4}}));
 }
 
+// A silenced voice is not mixed, only moved on: given its gain back, it goes on from the frame
+// it would have reached, and meanwhile the output is exact silence.
+TEST_F(MixerGain, ASilencedVoiceGoesOnWhereItWouldBe) {
+  audio::SampleBank bank;
+  const eng::SoundId rising = bank.add(audio_test::makeSample(20000, [](int i) { return i; }));
+  Mixer m(bank);
+  m.send(playCmd(rising));
+  m.send(gainCmd(rising, 0.0f));
+  const std::vector<float> quiet = render(m, 1000);
+  for (const float v : quiet) ASSERT_EQ(v, 0.0f);
+  m.send(gainCmd(rising, 1.0f));
+  const std::vector<float> back = render(m, 10);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(back[2 * static_cast<std::size_t>(i)], expectedOut(1000 + i)) << "frame " << i;
+  }
+}
+
 TEST_F(MixerGain, BadGainsAreMadeSafe) {
   Mixer m(bank_);
   const struct {

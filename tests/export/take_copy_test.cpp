@@ -3,6 +3,10 @@
 // whatever the pass has already replayed.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "audio/sample_bank.h"
 #include "export/take.h"
 #include "export/take_render.h"
@@ -79,6 +83,60 @@ TEST_F(TakeCopy, ExportingMidPassLeavesTheGameAsItWas) {
   EXPECT_EQ(a, b);
   EXPECT_EQ(testing_game::briefs(plain.dump()), testing_game::briefs(exporting.dump()));
   EXPECT_FALSE(game::exists(exporting.engine(), assets::Obj::O_reading_stick)) << "pass ended";
+}
+
+// The page renders a take from a bank of its own that holds only the sounds the render asks
+// for (decoded then): sample for sample the render from the whole bank, asking for each sound
+// the take plays and for none it does not; a sound that cannot be had stops the render.
+TEST_F(TakeCopy, ABankFilledAsTheRenderAsksGivesTheSameSound) {
+  audio::SampleBank whole;
+  std::string error;
+  ASSERT_TRUE(whole.load(NAY_ASSET_DIR, game::soundNameList(), &error)) << error;
+  testing_game::Harness h(headless::ScriptedAds::kNever);
+  perform(h, 280);
+  const std::optional<take::Take> t = take::copyTake(h.engine());
+  ASSERT_TRUE(t.has_value());
+
+  std::vector<std::int16_t> want, got;
+  const auto into = [](std::vector<std::int16_t>& out) {
+    return [&out](const std::int16_t* pcm, int n) {
+      out.insert(out.end(), pcm, pcm + 2 * static_cast<std::ptrdiff_t>(n));
+      return true;
+    };
+  };
+  ASSERT_TRUE(take::renderTake(*t, whole, into(want)));
+
+  // The pads are played from their recipes, which the bank holds from the start; the sounds
+  // with files come as they are asked for.
+  audio::SampleBank lazy;
+  lazy.resize(whole.size());
+  const int voices = lazy.putCatalogueVoices(game::soundNameList());
+  std::set<eng::SoundId> asked;
+  const bool rendered = take::renderTake(*t, lazy, into(got), [&](eng::SoundId id) {
+    asked.insert(id);
+    if (lazy.sample(id).frames == 0) lazy.put(id, whole.sample(id));
+    return true;
+  });
+  ASSERT_TRUE(rendered);
+  EXPECT_EQ(got, want);
+  // The two pads and the shout of the take, and nothing else.
+  const std::vector<std::string> names = game::soundNameList();
+  std::vector<std::string> playedNames;
+  for (const eng::SoundId id : asked) playedNames.push_back(names[static_cast<std::size_t>(id)]);
+  EXPECT_EQ(asked.size(), 3u) << testing::PrintToString(playedNames);
+  // Of the sounds with files, only the take's shout was decoded.
+  std::size_t held = 0;
+  for (eng::SoundId id = 0; id < lazy.size(); ++id) {
+    held += lazy.sample(id).frames > 0 && lazy.instrument(id) == nullptr ? 1 : 0;
+  }
+  EXPECT_GT(voices, 0);
+  EXPECT_EQ(held, 1u);
+
+  int frames = 0;
+  EXPECT_FALSE(take::renderTake(
+      *t, lazy, [&](const std::int16_t*, int n) { return (frames += n) > 0; },
+      [](eng::SoundId) { return false; }));
+  EXPECT_LT(frames, take::renderedFrames(*t));
 }
 
 }  // namespace

@@ -186,3 +186,32 @@ TEST(TouchSlots, ARepeatedDownOfAHeldFingerTakesNoSecondPoint) {
 }
 
 }  // namespace
+
+// A platform not ready for touches (the page, until its sounds are in) hands the game frames
+// with nothing new: held fingers stay held where they were, and whatever comes meanwhile (a
+// tap, a lift, a key) waits, in order, losing nothing, for the latches that follow.
+TEST(TouchSlots, TouchesHeldBackWaitInOrderAndLoseNothing) {
+  TouchSlots l;
+  l.fingerDown(finger(1), 10, 10, 0);
+  EXPECT_EQ(frameOf(l.latch().input), "HD 10,10 | - | -");
+  EXPECT_FALSE(l.waiting());
+  // Held back: a move and a lift of the held finger, a whole tap of a second, the back key.
+  l.fingerMove(finger(1), 12, 14);
+  l.fingerUp(finger(1), 12, 14);
+  l.fingerDown(finger(2), 50, 60, 0);
+  l.fingerUp(finger(2), 51, 61);
+  l.keyReleased(eng::Key::Back);
+  EXPECT_TRUE(l.waiting());
+  for (int i = 0; i < 3; ++i) {
+    const eng::InputFrame quiet = l.unchanged();
+    EXPECT_EQ(frameOf(quiet), "H 10,10 | - | -");
+    EXPECT_FALSE(quiet.backReleased);
+  }
+  // Ready: each change in its own frame, as if it had come now.
+  const eng::InputFrame first = l.latch().input;
+  EXPECT_EQ(frameOf(first), "U 12,14 | HD 50,60 | -");
+  EXPECT_TRUE(first.backReleased);
+  EXPECT_EQ(frameOf(l.latch().input), "- | U 51,61 | -");
+  EXPECT_FALSE(l.waiting());
+  EXPECT_EQ(frameOf(l.latch().input), "- | - | -");
+}

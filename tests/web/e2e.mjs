@@ -21,6 +21,7 @@ import { phoneScenario } from './e2e_phone.mjs';
 import { takesScenario } from './takes_scenario.mjs';
 import { loadingChecks } from './e2e_loading.mjs';
 import { glChecks } from './e2e_gl.mjs';
+import { restChecks } from './e2e_rest.mjs';
 import { chromiumArgs, findBrowser, sceneToPage } from './browser.mjs';
 import { listenSite } from '../../scripts/web_server.mjs';
 import { checks } from './checks.mjs';
@@ -247,6 +248,7 @@ async function main() {
     await processorScenario(context, base, errors);
     await audioChecks({ context, base, errors, check, assets: opt.assets });
     await phoneScenario({ context, base, errors, check, waitFor, shotsDir: opt.shots });
+    await restChecks({ context, base, errors, check, waitFor });
     await glChecks({ context, base, check, errors });
     await takesScenario(context, base, errors, { openPage, tapPlay, check, waitFor, repo,
       nay: opt.nay, launch: () => chromium.launch({ executablePath: chromiumPath, headless: true, args }) });

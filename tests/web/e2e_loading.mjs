@@ -9,15 +9,18 @@
 //  - so is one damaged at the source (its listed hash made to match): the decoder refuses it;
 //  - a file that is not the one listed (another build's) is named after a few tries, not
 //    tried for ever;
-//  - a new build with one sound changed downloads that sound, and no other picture or sound.
+//  - the title comes before the sounds; Play tapped before them waits, says so, then plays;
+//  - a new build with one sound changed downloads that sound, and no other picture or sound,
+//    and the next visit runs it; one that arrives while playing waits for the title screen.
 // Each case runs in a fresh browser context (empty caches). measureFirstVisit() is also what
 // bench/run's web rows use.
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { makeLists } from '../../scripts/web_lists.mjs';
 import { listenSite } from '../../scripts/web_server.mjs';
+import { sceneTouches } from './browser.mjs';
 import { startProxy } from './shaping_proxy.mjs';
 
 export const FIRST_VISIT_BUDGET = 3.5e6;  // bytes on the wire
@@ -39,6 +42,11 @@ async function waitFor(page, fn, arg, timeout) {
 
 const started = (page, timeout = 60000) => waitFor(page,
   () => window.nay?.firstFrameMs != null || window.nay?.failed, null, timeout);
+// The first frame does not wait for the sounds: this waits for every file (or a failure).
+const loaded = (page, timeout = 60000) => waitFor(page,
+  () => window.nay?.loadedMs != null || window.nay?.failed, null, timeout);
+// Until a failure is said (or `timeout`).
+const failedSoon = (page, timeout = 30000) => waitFor(page, () => window.nay?.failed, null, timeout);
 
 // The site server and the proxy before it, for one run of checks.
 async function startLink(site) {
@@ -170,8 +178,8 @@ async function cutOnce(browser, link, check) {
   let navigations = 0;
   page.on('framenavigated', (f) => { if (f === page.mainFrame()) navigations++; });
   await page.goto(link.base);
-  const ok = await started(page);
-  const failed = ok ? await page.evaluate(() => window.nay.failed) : 'no frame';
+  const ok = await loaded(page);
+  const failed = ok ? await page.evaluate(() => window.nay.failed) : 'not loaded';
   const loading = await page.evaluate(() => window.nay?.loading?.() ?? null);
   const music = link.proxy.log.filter((e) => e.path === '/sounds/music_mm.ogg');
   const size = await page.evaluate(() => window.NAY_BUILD.files
@@ -201,8 +209,8 @@ async function hanging(browser, site, check) {
     link.proxy.stallOnce(/\/sounds\/music_mm\.ogg$/, 30000);
     const page = await context.newPage();
     await page.goto(link.base);
-    const ok = await started(page, 30000);
-    const failed = ok ? await page.evaluate(() => window.nay.failed) : 'no frame';
+    const ok = await loaded(page, 30000);
+    const failed = ok ? await page.evaluate(() => window.nay.failed) : 'not loaded';
     const music = link.proxy.log.filter((e) => e.path === '/sounds/music_mm.ogg');
     check('loading: a download left hanging is given up and resumed',
       !failed && music.length === 2 && music[1].range === 'bytes=30000-' && music[1].status === 206,
@@ -230,8 +238,8 @@ async function cutVisitReloaded(browser, link, check) {
   link.proxy.setOffline(false);
   link.proxy.clearLog();
   await page.reload();
-  const ok = await started(page);
-  const failed = ok ? await page.evaluate(() => window.nay.failed) : 'no frame';
+  const ok = await loaded(page);
+  const failed = ok ? await page.evaluate(() => window.nay.failed) : 'not loaded';
   const again = link.proxy.log.filter((e) => arrived.includes(e.path)).map((e) => e.path);
   const fetched = link.proxy.log.filter((e) => /^\/(sounds|pictures)\//.test(e.path)).length;
   check('loading: after a cut visit, a reload fetches only what had not arrived',
@@ -241,6 +249,61 @@ async function cutVisitReloaded(browser, link, check) {
   await context.close();
 }
 
+// Play tapped while a sound is still on its way (held back by the proxy): the title is up and
+// drawn, Play says it waits, the game hears nothing of the tap meanwhile (no press cue, no Play
+// action), and once the sound is in the tap goes through and is heard, never lost to silence.
+async function playBeforeTheSounds(browser, link, check) {
+  link.proxy.shape(null);
+  link.proxy.hold(/\/sounds\/snd_ahat_14\.ogg$/);
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    await page.goto(link.base + '?trace=1');
+    const up = await started(page);
+    const early = await page.evaluate(() => ({ frames: window.nay.frames, sounds: window.nay.sounds() }));
+    const cdp = await context.newCDPSession(page);
+    const { at, touch } = await sceneTouches(page, cdp);
+    await touch('touchStart', [{ ...at({ x: 302, y: 314 }), id: 0 }]);
+    await page.waitForTimeout(100);
+    await touch('touchEnd', []);
+    await page.waitForTimeout(600);
+    const waiting = await page.evaluate(() => {
+      const n = document.getElementById('notice');
+      const heard = window.nay.trace().filter((e) => e.ev === 'play' && /^snd_click/.test(e.snd));
+      return { shown: !n.hidden, text: n.textContent, role: n.getAttribute('role'),
+               title: window.Module._nay_title_up(), clicks: heard.length, sounds: window.nay.sounds() };
+    });
+    link.proxy.release();
+    const played = await waitFor(page, () => window.Module._nay_title_up() === 0, null, 20000);
+    await page.waitForTimeout(300);
+    const after = await page.evaluate(async () => ({
+      shown: !document.getElementById('notice').hidden,
+      clicks: window.nay.trace().filter((e) => e.ev === 'play' && /^snd_click/.test(e.snd)).map((e) => e.snd),
+      // The loudest output since the start: what the worklet has told the page, and what it
+      // has not yet.
+      peak: Math.max((await window.nay.audioReport())?.peak ?? 0, window.nay.audio().peak),
+      state: window.nay.audio().state }));
+    check('loading: the title is drawn before every sound is in',
+      up && !early.sounds.ready && early.frames > 0, JSON.stringify(early));
+    check('loading: Play tapped before the sounds are in says so and waits, the game untouched',
+      waiting.shown && /sounds/i.test(waiting.text) && waiting.role === 'status' &&
+      waiting.title === 1 && waiting.clicks === 0 && !waiting.sounds.ready, JSON.stringify(waiting));
+    check('loading: once they are in, the waiting tap plays: its press and Play\'s click, heard',
+      played && !after.shown && after.clicks.includes('snd_click_a') && after.clicks.includes('snd_click') &&
+      after.state === 'running' && after.peak > 0.01, JSON.stringify({ played, ...after }));
+  } finally {
+    link.proxy.release();
+    await context.close();
+  }
+}
+
+// What a failure leaves on the page: the loader over everything with the reason, and the
+// sounds never ready (so no touch reaches the game, and nothing is played).
+const shownFailure = (page) => page.evaluate(() => ({
+  failed: window.nay.failed, soundsReady: window.nay.sounds?.().ready ?? false,
+  shown: !document.getElementById('loader').hidden,
+  status: document.getElementById('status').textContent }));
+
 async function damagedSound(browser, link, check) {
   link.proxy.shape(null);
   link.proxy.damage(/\/sounds\/snd_locked\.ogg$/);
@@ -249,36 +312,26 @@ async function damagedSound(browser, link, check) {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.goto(link.base);
-  await started(page);
-  const state = await page.evaluate(() => ({ failed: window.nay.failed, frames: window.nay.frames,
-    status: document.getElementById('status').textContent }));
+  await failedSoon(page);
+  const state = await shownFailure(page);
   check('loading: a sound that arrives damaged is named on the loader and in the console, never played',
-    state.frames === 0 && /sounds\/snd_locked\.ogg/.test(state.status || '') &&
-    errors.some((e) => e.includes('sounds/snd_locked.ogg')), state.status);
+    state.shown && !state.soundsReady && /sounds\/snd_locked\.ogg/.test(state.status || '') &&
+    errors.some((e) => e.includes('sounds/snd_locked.ogg')), JSON.stringify(state));
   link.proxy.damage(null);
   await context.close();
 }
 
 // A copy of `site` in a new folder (without the build's objects), and a way to change a file of
-// it as a new build would: the file, its hash in the lists, and the build's name.
-function siteCopy(site) {
+// it as a new build would: the file, then the build's lists made again as scripts/web makes
+// them (scripts/web_lists.mjs), which gives the build a new name, returned.
+export function siteCopy(site) {
   const dir = mkdtempSync(join(tmpdir(), 'nay-site-'));
   cpSync(site, dir, { recursive: true, filter: (p) => !p.includes('/.build') && !p.includes('/.e2e') });
-  const sha = (bytes) => createHash('sha256').update(bytes).digest('hex');
   return {
     dir,
-    // Gives `path` the bytes `bytes`, as listed; with `rename`, the build a new name.
-    replace(path, bytes, rename) {
-      const file = join(dir, path);
-      const was = sha(readFileSync(file));
-      writeFileSync(file, bytes);
-      for (const list of ['nay_files.js', 'sw.js']) {
-        let text = readFileSync(join(dir, list), 'utf8').replaceAll(was, sha(bytes))
-          .replace(new RegExp(`(path: '${path}'[^}]*size: )\\d+`), `$1${bytes.length}`);
-        if (rename) text = text.replaceAll(rename[0], rename[1]);
-        writeFileSync(join(dir, list), text);
-        for (const enc of ['.br', '.gz']) rmSync(join(dir, list + enc), { force: true });
-      }
+    replace(path, bytes) {
+      writeFileSync(join(dir, path), bytes);
+      return makeLists(dir);
     },
     remove: () => rmSync(dir, { recursive: true, force: true }),
   };
@@ -299,12 +352,11 @@ async function damagedAtTheSource(browser, site, check) {
     const errors = [];
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     await page.goto(link.base);
-    await started(page);
-    const state = await page.evaluate(() => ({ frames: window.nay.frames,
-      status: document.getElementById('status').textContent }));
+    await failedSoon(page);
+    const state = await shownFailure(page);
     check('loading: a sound damaged at the source is refused by the decoder, named, never played',
-      state.frames === 0 && /sounds\/snd_click\.ogg.*checksum/.test(state.status || '') &&
-      errors.some((e) => e.includes('sounds/snd_click.ogg')), state.status);
+      state.shown && !state.soundsReady && /sounds\/snd_click\.ogg.*checksum/.test(state.status || '') &&
+      errors.some((e) => e.includes('sounds/snd_click.ogg')), JSON.stringify(state));
     await context.close();
   } finally {
     await link.close();
@@ -336,8 +388,22 @@ async function anotherBuildsFile(browser, site, check) {
   }
 }
 
-// A visit, then a new build in which one sound changed: once the worker has updated, the new
-// build runs, and of the pictures, sounds and the game only the changed sound was downloaded.
+// The page's own build, once it runs.
+const runningBuild = (page) => page.evaluate(() => window.nay?.firstFrameMs != null && !window.nay.failed
+  ? window.NAY_BUILD.id : null).catch(() => null);
+
+async function untilBuild(page, id, timeoutMs = 30000) {
+  const t0 = Date.now();
+  while (Date.now() - t0 < timeoutMs) {
+    if (await runningBuild(page) === id) return true;
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+// A visit, then a new build in which one sound changed: the next visit runs the new build (the
+// page goes over to it by itself on the title screen, with no reload asked for), and of the
+// game, the pictures and the sounds only the changed sound was downloaded.
 async function update(browser, site, check) {
   const copy = siteCopy(site);
   const link = await startLink(copy.dir);
@@ -345,30 +411,60 @@ async function update(browser, site, check) {
   try {
     const page = await context.newPage();
     await page.goto(link.base);
-    const oldId = await page.evaluate(() => window.NAY_BUILD.id);
-    await started(page);
+    await loaded(page);
     await waitFor(page, () => navigator.serviceWorker?.controller != null, null, 30000);
-    const newId = oldId.split('').reverse().join('');
-    copy.replace('sounds/snd_click.ogg', readFileSync(join(copy.dir, 'sounds', 'snd_click_a.ogg')),
-      [oldId, newId]);
+    const oldId = await page.evaluate(() => window.NAY_BUILD.id);
+    const newId = copy.replace('sounds/snd_click.ogg', readFileSync(join(copy.dir, 'sounds', 'snd_click_a.ogg')));
     link.proxy.clearLog();
+    await page.goto(link.base);  // the next visit
+    const ok = await untilBuild(page, newId);
+    const state = await page.evaluate(() => ({ id: window.NAY_BUILD.id, failed: window.nay.failed }));
+    const heavy = link.proxy.log.filter((e) => /^\/(sounds|pictures[^/]*)\/|^\/(app|nay_decode)\./.test(e.path))
+      .map((e) => `${e.path} ${e.status}`);
+    check('loading: the next visit after a new build runs it, having downloaded only the changed sound',
+      ok && oldId !== newId && !state.failed && heavy.length === 1 && heavy[0] === '/sounds/snd_click.ogg 200',
+      `${ok ? 'new build' : `still ${state.id}`}; ${state.failed || ''} fetched: ${heavy.join(', ')}`);
+  } finally {
+    await context.close();
+    await link.close();
+    copy.remove();
+  }
+}
+
+// A new build arrives while the instrument is played: the page keeps the build it runs (a take
+// lives in the scene), and goes over to the new one once the title screen is up again.
+async function updateWhilePlaying(browser, site, check) {
+  const copy = siteCopy(site);
+  const link = await startLink(copy.dir);
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    let navigations = 0;
+    page.on('framenavigated', (f) => { if (f === page.mainFrame()) navigations++; });
+    await page.goto(link.base + '?trace=1');
+    await loaded(page);
+    await waitFor(page, () => navigator.serviceWorker?.controller != null, null, 30000);
+    const oldId = await page.evaluate(() => window.NAY_BUILD.id);
+    const cdp = await context.newCDPSession(page);
+    const { tap } = await sceneTouches(page, cdp);
+    await tap({ x: 302, y: 314 });
+    const playing = await waitFor(page, () => window.Module._nay_title_up() === 0, null, 10000);
+    const newId = copy.replace('sounds/snd_click.ogg', readFileSync(join(copy.dir, 'sounds', 'snd_click_a.ogg')));
     // The browser looks for a new worker on its own in time; the test asks at once.
     await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.update()));
-    let updated = false;
-    for (let i = 0; i < 300 && !updated; i++) {
-      const keys = await page.evaluate(() => caches.keys());
-      updated = keys.length === 1 && keys[0] === 'nay-' + newId;
-      if (!updated) await page.waitForTimeout(100);
-    }
-    await page.reload();
-    const ok = updated && await started(page);
-    const state = await page.evaluate(() => ({ id: window.NAY_BUILD.id, failed: window.nay.failed }));
-    const heavy = link.proxy.log.filter((e) => /^\/(sounds|pictures[^/]*)\/|^\/app\./.test(e.path))
-      .map((e) => `${e.path} ${e.status}`);
-    check('loading: a new build with one sound changed downloads that sound only',
-      ok && !state.failed && state.id === newId && heavy.length === 1 &&
-      heavy[0] === '/sounds/snd_click.ogg 200',
-      `${updated ? 'updated' : 'no update'}; ${state.failed || ''} fetched: ${heavy.join(', ')}`);
+    const arrived = await waitFor(page, () => window.nay.update().pending, null, 30000);
+    await page.waitForTimeout(1500);
+    const kept = await runningBuild(page);
+    const stayed = navigations === 1 && kept === oldId;
+    // Back on the title (the back key twice): the new build takes over.
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Escape');
+    const over = await untilBuild(page, newId);
+    check('loading: a new build arriving while playing waits for the title screen, then takes over',
+      playing && arrived && stayed && over && navigations === 2,
+      `playing ${playing}, new build in ${arrived}, kept ${kept === oldId ? 'the old build' : kept}` +
+      ` while playing, ${navigations} navigations, then ${over ? 'the new build' : 'no new build'}`);
   } finally {
     await context.close();
     await link.close();
@@ -382,6 +478,7 @@ export async function loadingChecks(chromium, launch, site, check) {
   const link = await startLink(site);
   try {
     await singleDownload(browser, link, check);
+    await playBeforeTheSounds(browser, link, check);
     await cutOnce(browser, link, check);
     await hanging(browser, site, check);
     await cutVisitReloaded(browser, link, check);
@@ -389,6 +486,7 @@ export async function loadingChecks(chromium, launch, site, check) {
     await damagedAtTheSource(browser, site, check);
     await anotherBuildsFile(browser, site, check);
     await update(browser, site, check);
+    await updateWhilePlaying(browser, site, check);
   } finally {
     await link.close();
     await browser.close();

@@ -26,13 +26,14 @@ const bytes = readFileSync(scriptPath);
 const words = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
 let at = 0;
 const sounds = words[at++];
+x.nay_mix_bank(sounds);  // the voices the module makes from their recipes, made now
 for (let s = 0; s < sounds; s++) {
   const channels = words[at++];
   const frames = words[at++];
   const count = channels * frames;
   const pcm = new Int16Array(bytes.buffer, bytes.byteOffset + at * 4, count);
   at += Math.ceil(count / 2);
-  const to = x.nay_mix_sample(channels, frames);
+  const to = x.nay_mix_sample(s, channels, frames);
   if (to) new Int16Array(x.memory.buffer, to, count).set(pcm);
 }
 x.nay_mix_start(64);

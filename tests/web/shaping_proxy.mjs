@@ -2,8 +2,8 @@
 // phone's: every response waits a round trip (two for a new connection) and shares one link of
 // a given rate with all others, the page's and the service worker's alike (Chromium's own
 // throttling leaves the worker's requests out). It logs every request, and on demand cuts one
-// download off mid-way or leaves it hanging, damages a file, or drops every connection (the
-// network gone).
+// download off mid-way or leaves it hanging, holds some back until told, damages a file, or
+// drops every connection (the network gone).
 import { createServer, request as httpRequest } from 'node:http';
 
 const CHUNK = 16384;
@@ -16,6 +16,7 @@ export async function startProxy(upstream) {
   let offline = false;
   let cut = null;           // { match, after, done, stall }: cut off, or left hanging
   let damage = null;        // a RegExp: those files arrive with one byte changed
+  let held = null;          // { match, released, release }: those requests wait for release()
   const log = [];           // { path, range, status, bytes, complete, encoding }
   const sockets = new Set();
 
@@ -34,6 +35,7 @@ export async function startProxy(upstream) {
     const entry = { path, range: req.headers.range || null, status: 0, bytes: 0, complete: false,
                     encoding: null, at: Date.now() };
     log.push(entry);
+    if (held && held.match.test(path)) await held.released;
     if (profile) {
       const fresh = !req.socket.nayUsed;
       req.socket.nayUsed = true;
@@ -102,6 +104,16 @@ export async function startProxy(upstream) {
     // Leaves the next download whose path matches hanging after `after` bytes of its body.
     stallOnce(match, after) { cut = { match, after, done: false, stall: true }; },
     damage(match) { damage = match; },
+    // Requests whose path matches wait (their connection open) until release().
+    hold(match) {
+      let release;
+      const released = new Promise((ok) => { release = ok; });
+      held = { match, released, release };
+    },
+    release() {
+      held?.release();
+      held = null;
+    },
     setOffline(on) {
       offline = on;
       if (on) for (const s of sockets) s.destroy();

@@ -138,4 +138,21 @@ LatchedFrame TouchSlots::latch() {
   return out;
 }
 
+eng::InputFrame TouchSlots::unchanged() const {
+  eng::InputFrame out;
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    eng::TouchPoint& tp = out.touch[i];
+    tp.held = slots_[i].held;
+    tp.x = slots_[i].x;
+    tp.y = slots_[i].y;
+  }
+  return out;
+}
+
+bool TouchSlots::waiting() const {
+  return backs_ > 0 || ups_ > 0 || downs_ > 0 ||
+         std::any_of(slots_.begin(), slots_.end(),
+                     [](const Slot& s) { return !s.pending.empty(); });
+}
+
 }  // namespace common

@@ -54,6 +54,12 @@ class TouchSlots {
 
   // The input of the next frame.
   LatchedFrame latch();
+  // The input of a frame that hands out nothing new: every touch point as the game last saw it,
+  // held where it was; whatever came meanwhile waits for the next latch() (a platform that
+  // is not ready for touches yet holds them back this way, losing none).
+  eng::InputFrame unchanged() const;
+  // A touch's change or a key is waiting to be handed out.
+  bool waiting() const;
 
  private:
   struct Event {

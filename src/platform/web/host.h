@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audio/sample_bank.h"
 #include "platform/common/house_ads.h"
+#include "render/image.h"
 
 namespace web::host {
 
@@ -22,10 +24,13 @@ bool online();
 bool touchDevice();  // the browser reports touch points
 void openUrl(const std::string& url);
 
-// Puts `rgba` (width x height, straight alpha) on the canvas (the software renderer's way).
-void present(const std::uint8_t* rgba, int width, int height);
-// A frame is on the canvas (WebGL drew it).
-void framed();
+// Puts the parts `rects` of `rgba` (width x height, straight alpha) on the canvas (the software
+// renderer's way); the rest of the canvas keeps what it shows.
+void present(const std::uint8_t* rgba, int width, int height,
+             const std::vector<render::PixelRect>& rects);
+// An animation frame is over: `steps` steps of the game ran, and the canvas was drawn on
+// (`painted`) or rests. The page's own per-frame work runs here, in the game's one loop.
+void frameDone(int steps, bool painted);
 // Whether the page chose WebGL (else the software renderer: ?gl=0, no WebGL context, or a
 // WebGL the CPU draws), with why.
 bool glChosen(std::string* why);
@@ -46,8 +51,15 @@ void showAds(bool card, const common::BannerRect& banner);
 bool audioInWorklet();
 // The worklet's device plays, or is about to (a resume asked for on a gesture).
 bool audioRunning();
-// Hands the decoded sounds to the worklet's mixer, once, in SoundId order.
-void audioShareSamples(const audio::SampleBank& bank);
+// Every sound is decoded and in the bank where the mixer is (the worklet's, or the fallback's
+// on this thread): touches may play. True at once where the page has no sound at all.
+bool soundsReady();
+// Says on the page (or stops saying) that a touch waits for the sounds to be ready.
+void sayWaitingForSounds(bool waiting);
+// The sounds of the site's bank (its build's list), and the name of the file that fills the
+// bank's place `index` ("snd_a1" for sounds/snd_a1.ogg; "" where no file does).
+int soundBankSize();
+std::string soundFileName(int index);
 // Posts `records` packed records (core/command_wire.h) to the worklet.
 void audioPost(const std::uint32_t* records, int count);
 // Moves up to `most` end notices (sound, epoch pairs) the worklet sent back into `out`;
@@ -60,6 +72,12 @@ double audioPlayed();
 int audioLead();
 // Hands `frames` interleaved stereo frames to the audio callback's ring.
 void audioPush(const float* samples, int frames);
+
+// The page's workers decoded the picture file `path` (under the game's /assets): its pixels,
+// as render::decodePng would give them. False when the page has no such picture.
+bool decodedPicture(const std::string& path, render::Image* out);
+// The game has read its pictures: the page lets the decoded ones go.
+void forgetDecodedPictures();
 
 // Start-up failed: the page says why instead of showing the scene.
 void fail(const std::string& message);

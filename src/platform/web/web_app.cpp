@@ -51,7 +51,6 @@ WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
     host::sayRenderer("software", why);
   }
   if (host::touchDevice()) touches_.setTouchDevice();
-  if (inWorklet_) host::audioShareSamples(samples);
   eng::AudioBackend* const audio =
       inWorklet_ ? static_cast<eng::AudioBackend*>(&worklet_) : &mixer_;
   game_ = std::make_unique<game::Game>(
@@ -65,17 +64,31 @@ void WebApp::animationFrame(double nowMs) {
   }
   followLayer();
   const int steps = held_ ? 0 : clock_.due(nowMs);
+  if (!soundsReady_ && host::soundsReady()) {
+    soundsReady_ = true;
+    // The time the fallback's mixer waited for its bank goes by at once, after what it was
+    // sent meanwhile (the title's tune is where it would be).
+    if (!inWorklet_) mixer_.advance(heldFrames_);
+    heldFrames_ = 0;
+  }
   if (inWorklet_) {
-    audioRunning_ = host::audioRunning();
+    // Until the worklet has every sound, the game's time is kept for it as it is while the
+    // device does not play.
+    audioRunning_ = soundsReady_ && host::audioRunning();
     worklet_.collect();
   }
   for (int i = 0; i < steps; ++i) step();
   if (inWorklet_) {
-    worklet_.post();
+    worklet_.post(soundsReady_);
   } else {
     feedAudio();
   }
-  if (steps > 0) present();
+  // A touch held back for the sounds is said on the page, so that Play is not thought dead.
+  const bool waiting = !soundsReady_ && touches_.waiting();
+  if (waiting != saidWaiting_) host::sayWaitingForSounds(waiting);
+  saidWaiting_ = waiting;
+  const bool painted = steps > 0 && present();
+  host::frameDone(steps, painted);
 }
 
 void WebApp::step() {
@@ -84,7 +97,9 @@ void WebApp::step() {
   if (card && !cardWasShown_) touches_.releaseAll();
   cardWasShown_ = card;
 
-  const eng::InputFrame input = touches_.latch().input;
+  // Until every sound is where the mixer is, touches and keys wait (in order, none lost):
+  // Play and the pads never answer with silence. The game steps on meanwhile.
+  const eng::InputFrame input = soundsReady_ ? touches_.latch().input : touches_.unchanged();
   eng::FrameOptions fo;
   fo.draw = view_.drawList();
   fo.dump = dumpNext_ || dumps_.count(frame_) > 0;
@@ -96,8 +111,10 @@ void WebApp::step() {
   if (!audioRunning_) {
     if (inWorklet_) {
       worklet_.advance(kSamplesPerFrame);
-    } else {
+    } else if (soundsReady_) {
       mixer_.advance(kSamplesPerFrame);
+    } else {
+      heldFrames_ += kSamplesPerFrame;
     }
   }
   if (ads_.cardShown() != card) adsDirty_ = true;
@@ -105,7 +122,7 @@ void WebApp::step() {
 }
 
 void WebApp::feedAudio() {
-  const double played = host::audioPlayed();
+  const double played = soundsReady_ ? host::audioPlayed() : -1;
   if (played < 0) {
     audioRunning_ = false;
     return;
@@ -127,21 +144,27 @@ void WebApp::feedAudio() {
   if (frames > 0) host::audioPush(out, frames);
 }
 
-void WebApp::present() {
+bool WebApp::present() {
+  bool force = captureNext_;
   if (gl_ && gl_->restorePending()) {
     std::string why;
     if (!gl_->restore(pictures_, &why)) {
       // The game plays on; the page says what happened rather than a blank canvas.
       host::fail("Nay lost its drawing and could not get it back (" + why + "): reload the page");
     }
+    force = true;
   }
+  bool painted = false;
   if (gl_) {
-    drawWithGl();
+    painted = drawWithGl(force);
   } else {
-    view_.paint();
+    // Only what changed is painted and put on the canvas; a frame like the last, not at all.
     const render::Image& fb = view_.framebuffer();
-    host::present(fb.rgba.data(), fb.width, fb.height);
+    if (force) view_.paint();
+    const std::vector<render::PixelRect>& rects = force ? wholeScene_ : view_.paintChanges();
+    if (!rects.empty()) host::present(fb.rgba.data(), fb.width, fb.height, rects);
     if (captureNext_) host::captured(nullptr, 0, 0, fb.rgba.data(), fb.width, fb.height);
+    painted = !rects.empty();
   }
   captureNext_ = false;
   // The page's ad elements are touched only when the card or the banner changed.
@@ -154,11 +177,13 @@ void WebApp::present() {
     shownBanner_ = b;
     adsDirty_ = false;
   }
+  return painted;
 }
 
 // The canvas's backing store follows its CSS box at the device's pixels, so that the scene is
-// drawn at device resolution inside its letterbox.
-void WebApp::drawWithGl() {
+// drawn at device resolution inside its letterbox. A frame whose list paints what the canvas
+// shows already, at the same size, is not drawn again (the canvas keeps what it shows).
+bool WebApp::drawWithGl(bool force) {
   const host::ElementRect r = host::canvasRect();
   const double dpr = host::devicePixelRatio();
   const int w = std::max(1, static_cast<int>(std::lround(r.width * dpr)));
@@ -167,10 +192,15 @@ void WebApp::drawWithGl() {
     emscripten_set_canvas_element_size("#canvas", w, h);
     canvasW_ = w;
     canvasH_ = h;
+    force = true;
   }
+  if (!force && glShown_ && render::sameDrawing(glDrawn_, *view_.drawList())) return false;
   const common::Letterbox box = common::Letterbox::fit(
       assets::kSceneWidth, assets::kSceneHeight, static_cast<double>(w), static_cast<double>(h));
   gl_->draw(*view_.drawList(), w, h, box, assets::kSceneWidth);
+  // A lost context draws nothing: the list is drawn again once it is back.
+  glShown_ = !gl_->lost();
+  glDrawn_ = *view_.drawList();
   if (captureNext_) {
     render::Image drawn;
     view_.paint();
@@ -180,7 +210,7 @@ void WebApp::drawWithGl() {
                      fb.height);
     }
   }
-  host::framed();
+  return glShown_;
 }
 
 // A turn or a resize of the page: the banner goes with the layer, as the game placed it.

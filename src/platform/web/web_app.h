@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/catalog.h"
 #include "audio/mixer.h"
 #include "engine/draw_list.h"
 #include "engine/trace.h"
@@ -30,16 +31,20 @@ namespace web {
 
 class WebApp {
  public:
-  // Everything loaded; the app has not run a frame yet. The banks must outlive the app.
+  // The pictures loaded; the app has not run a frame yet. The banks must outlive the app.
   // The scene is drawn with WebGL where the page has it, its pictures read from `assetDir`
   // (which must still hold them), else with the software renderer from `pictures`. A lost
-  // WebGL context, once given back, is filled again from `pictures`.
+  // WebGL context, once given back, is filled again from `pictures`. `samples` is the bank
+  // of the ScriptProcessor fallback's mixer, which the page fills as the sounds come (with the
+  // worklet, the worklet holds the bank and this one stays empty). Until the page says every
+  // sound is where the mixer is, the game runs but touches wait.
   WebApp(const WebOptions& options, const audio::SampleBank& samples,
          const render::PictureBank& pictures, const std::string& assetDir);
 
   // One animation frame at `nowMs` (the page's clock): the steps that are due, their sound
   // commands posted to the worklet (or the sound mixed ahead of the fallback's device), and
-  // the picture when a step ran.
+  // the picture where a step changed it. The game steps every frame; drawing rests while
+  // nothing on screen moves.
   void animationFrame(double nowMs);
 
   common::TouchSlots& touches() { return touches_; }
@@ -64,8 +69,9 @@ class WebApp {
  private:
   void step();
   void feedAudio();
-  void present();
-  void drawWithGl();
+  // Puts the frame on the canvas where it changed; whether anything was drawn.
+  bool present();
+  bool drawWithGl(bool force);
   void followLayer();
 
   std::set<std::int64_t> dumps_;
@@ -78,7 +84,11 @@ class WebApp {
   std::unique_ptr<game::Game> game_;
   const render::PictureBank& pictures_;  // also what WebGL takes up again after a lost context
   common::SceneView view_;
-  std::unique_ptr<GlDrawer> gl_;   // null: the software renderer draws
+  std::unique_ptr<GlDrawer> gl_;  // null: the software renderer draws
+  eng::DrawList glDrawn_;         // the list WebGL last drew
+  bool glShown_ = false;          // and the canvas shows it
+  const std::vector<render::PixelRect> wholeScene_{
+      render::PixelRect{0, 0, assets::kSceneWidth, assets::kSceneHeight}};
   int canvasW_ = 0, canvasH_ = 0;  // the canvas's backing store as last set
   common::TouchSlots touches_;
   // Animation frames come a little early or late: 2 ms of slack keeps a step in its frame.
@@ -88,6 +98,9 @@ class WebApp {
   common::BannerRect shownBanner_;  // as the page last drew it
   common::LayerSize layer_;         // the interface layer as last measured
   bool audioRunning_ = false;
+  bool soundsReady_ = false;  // every sound is in the bank, where the mixer is
+  bool saidWaiting_ = false;  // the page says a touch waits for the sounds
+  int heldFrames_ = 0;        // the fallback's time that went by before its bank was complete
   bool cardWasShown_ = false;
   bool adsDirty_ = true;
   bool started_ = false;

@@ -7,6 +7,8 @@ namespace web {
 namespace {
 
 constexpr int kNoticesAtOnce = 256;
+// One advance record moves the mixer on by at most this much (about 12 minutes).
+constexpr int kMostAdvance = 1 << 25;
 
 }  // namespace
 
@@ -19,13 +21,24 @@ void WorkletAudio::send(const eng::AudioCommand& cmd) {
   const std::size_t at = records_.size();
   records_.resize(at + wire::kRecordWords);
   wire::packCommand(cmd, records_.data() + at);
+  lastIsAdvance_ = false;
 }
 
 void WorkletAudio::advance(int frames) {
   if (frames <= 0) return;
+  // Time after time with nothing between is one stretch (records held back stay few).
+  if (lastIsAdvance_) {
+    const std::size_t at = records_.size() - wire::kRecordWords;
+    const wire::Record was = wire::unpack(records_.data() + at);
+    if (was.type == wire::Record::Type::Advance && was.frames <= kMostAdvance - frames) {
+      wire::packAdvance(was.frames + frames, records_.data() + at);
+      return;
+    }
+  }
   const std::size_t at = records_.size();
   records_.resize(at + wire::kRecordWords);
   wire::packAdvance(frames, records_.data() + at);
+  lastIsAdvance_ = true;
 }
 
 bool WorkletAudio::receive(eng::EndNotice& notice) {
@@ -49,9 +62,11 @@ void WorkletAudio::collect() {
   }
 }
 
-void WorkletAudio::post() {
+void WorkletAudio::post(bool deliver) {
+  if (!deliver) return;
   host::audioPost(records_.data(), static_cast<int>(records_.size() / wire::kRecordWords));
   records_.clear();
+  lastIsAdvance_ = false;
 }
 
 }  // namespace web

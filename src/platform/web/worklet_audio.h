@@ -23,12 +23,15 @@ class WorkletAudio final : public eng::AudioBackend {
   void advance(int frames);
   // Start of an animation frame: the notices the worklet has sent back so far.
   void collect();
-  // End of an animation frame: posts what the steps sent (the worklet also answers with
-  // its notices, so this goes out every frame, empty or not).
-  void post();
+  // End of an animation frame: posts what the steps sent (the worklet also answers with its
+  // notices, so this goes out every frame, empty or not, unless the page knows the worklet's
+  // mixer is quiet). Until the worklet's bank is complete (`deliver` false) nothing goes: the
+  // records wait, in order, the time between them summed up, and go over once it is.
+  void post(bool deliver);
 
  private:
   std::vector<std::uint32_t> records_;  // packed, as core/command_wire.h
+  bool lastIsAdvance_ = false;          // records_ ends with time to move on by
   std::vector<std::uint32_t> notices_;  // sound, epoch pairs
   std::size_t nextNotice_ = 0;
 };

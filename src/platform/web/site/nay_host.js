@@ -8,6 +8,7 @@
   const byId = (id) => document.getElementById(id);
   const canvas = byId('canvas');
   const loader = byId('loader');
+  const bar = byId('bar');
   const barFill = byId('bar-fill');
   const statusLine = byId('status');
 
@@ -16,7 +17,9 @@
   const nay = {
     firstFrameMs: null,  // performance.now() when the first frame was on the canvas
     loadedMs: null,      // performance.now() when every picture and sound was in hand
-    frames: 0,           // frames put on the canvas
+    frames: 0,           // frames the game has run (it steps every frame, drawn or not)
+    painted: 0,          // animation frames that drew on the canvas (it rests when nothing moves)
+    paintedPixels: 0,    // scene pixels the software renderer put on the canvas so far
     failed: null,        // the start-up error, if any
     // Every trace event so far (with ?trace=1), each as an object.
     trace() {
@@ -34,11 +37,15 @@
     // them; a test holds the steps to land them all before the next one.
     holdSteps(on) { Module._nay_hold_steps(on ? 1 : 0); },
     audio() { return audio.describe(); },
+    audioReport() { return audio.report(); },
     cardShown() { return !byId('ad-card').hidden; },
     renderer: null,  // 'webgl' or 'software', once the game runs
     rendererWhy: null,  // and why
   };
   window.nay = nay;
+  // When each step of the start was done (performance.now()), for the benchmarks.
+  nay.marks = { scripts: performance.now() };
+  const mark = (name) => { nay.marks[name] ??= performance.now(); };
 
   // ---- Canvas. WebGL draws the scene where the browser has it (the C++ side holds that
   // context and sizes the canvas to its device pixels); else the software renderer's 614 x 1000
@@ -55,22 +62,34 @@
   });
   canvas.addEventListener('webglcontextrestored', () => console.info('nay: the WebGL context is back'));
 
-  function framed() {
-    nay.frames++;
-    if (nay.firstFrameMs === null) {
-      nay.firstFrameMs = performance.now();
-      loader.hidden = true;
+  // The end of each of the game's animation frames: the one frame loop of the page.
+  function frameDone(steps, painted) {
+    nay.frames += steps;
+    if (painted) {
+      nay.painted++;
+      if (nay.firstFrameMs === null) {
+        nay.firstFrameMs = performance.now();
+        mark('firstFrame');
+        loader.hidden = true;
+        sounds.gameRuns();
+      }
     }
+    window.nayPhone.frame();
+    if (updates.pending) switchBuild();
   }
 
-  function present(heap, ptr, w, h) {
+  // The framebuffer's changed rectangles (x0, y0, x1, y1 each) onto the canvas.
+  function present(heap, ptr, w, h, rects) {
     ctx2d ??= canvas.getContext('2d', { alpha: false });
     if (!image || image.data.buffer !== heap || image.data.byteOffset !== ptr || image.width !== w) {
       // Made again only when the heap grows (its buffer changes) or the framebuffer moves.
       image = new ImageData(new Uint8ClampedArray(heap, ptr, w * h * 4), w, h);
     }
-    ctx2d.putImageData(image, 0, 0);
-    framed();
+    for (let i = 0; i + 3 < rects.length; i += 4) {
+      const x = rects[i], y = rects[i + 1], rw = rects[i + 2] - x, rh = rects[i + 3] - y;
+      ctx2d.putImageData(image, 0, 0, x, y, rw, rh);
+      nay.paintedPixels += rw * rh;
+    }
   }
 
   // Said once, as the game starts: how the scene is drawn, and why.
@@ -97,12 +116,15 @@
   });
 
   // ---- Sound. The mixer runs in the AudioWorklet (nay_worklet.js, with its own wasm module
-  // and copy of the sample bank): this thread only posts each frame's commands to it. Where
-  // worklets are not available, a ScriptProcessor plays a ring that this thread mixes into.
-  // Both are made as the page loads, before any gesture, and resumed on the first one.
+  // and the sample bank): this thread only posts each frame's commands to it. Where worklets
+  // are not available, a ScriptProcessor plays a ring that this thread mixes into. Both are
+  // made as the page loads, before any gesture, and resumed on the first one.
   const RING_FRAMES = 16384;      // as kRingFrames in web_app.cpp
   const PROCESSOR_FRAMES = 1024;  // the fallback's buffer
-  const RESUME_GRACE_MS = 1000;   // a resume asked for counts as running for this long
+  // A resume asked for counts as running for this long: what the game sends meanwhile waits in
+  // the mixer for the device rather than being moved past unheard (Firefox may take two seconds
+  // to open its sound device; the tap that asked, Play, must still be heard).
+  const RESUME_GRACE_MS = 4000;
   const WORKLET_HELLO_MS = 1500;  // the longest wait for the worklet's mixer to say it runs
   const audio = {
     ctx: null,
@@ -111,11 +133,10 @@
     mode: 'off',
     error: null,
     // The callback's, as last reported (notices: end notices the worklet sent back so far).
-    stats: { underruns: 0, peak: 0, blocks: 0, lost: 0, notices: 0 },
+    stats: { underruns: 0, peak: 0, blocks: 0, mixed: 0, lost: 0, notices: 0 },
     resumeAskedMs: null,  // when a gesture (or a show) asked the device to run
     notices: [],          // end notices from the worklet, not yet taken (Uint32Arrays)
     noticeAt: 0,          // words of notices[0] already taken
-    sounds: [],           // the bank on its way to the worklet
     ready: null,          // the promise prepare() made
 
     // The device plays, or was just asked to on a gesture: commands go to it as they are.
@@ -133,16 +154,23 @@
     lead() { return 4 * PROCESSOR_FRAMES; },
     push(samples) { if (this.ring) this.ring.push(samples); },
 
-    addSample(channels, frames, data) { this.sounds.push({ channels, frames, data }); },
-    // The bank goes over once; its buffers are handed over, not copied again.
-    shareSamples() {
-      const sounds = this.sounds;
-      this.sounds = [];
-      if (this.mode !== 'worklet') return;
-      this.node.port.postMessage({ sounds }, sounds.map((s) => s.data.buffer));
+    workletQuiet: false,  // the worklet's mixer is quiet and has been told everything
+    reports: [],          // answers awaited from the worklet
+    // The audio thread's counts now (quanta played and mixed, its memory), or null without
+    // the worklet.
+    report() {
+      if (this.mode !== 'worklet') return Promise.resolve(null);
+      return new Promise((ok) => {
+        this.reports.push(ok);
+        this.node.port.postMessage({ report: true });
+      });
     },
     post(records) {
-      if (this.mode === 'worklet') this.node.port.postMessage({ records }, [records.buffer]);
+      if (this.mode !== 'worklet') return;
+      // A quiet mixer with nothing new needs no message (and sends no notices).
+      if (records.length === 0 && this.workletQuiet) return;
+      if (records.length > 0) this.workletQuiet = false;
+      this.node.port.postMessage({ records }, [records.buffer]);
     },
     // Copies up to `most` notices (two words each) into heap[at...]; their count.
     takeNotices(heap, at, most) {
@@ -162,7 +190,8 @@
       const out = { mode: this.mode, state: this.ctx ? this.ctx.state : 'none',
                     sampleRate: this.ctx ? this.ctx.sampleRate : 0, error: this.error,
                     underruns: this.stats.underruns, peak: this.stats.peak,
-                    blocks: this.stats.blocks, lost: this.stats.lost, notices: this.stats.notices };
+                    blocks: this.stats.blocks, mixed: this.stats.mixed, lost: this.stats.lost,
+                    notices: this.stats.notices, quiet: this.workletQuiet };
       this.stats.peak = 0;
       return out;
     },
@@ -215,10 +244,13 @@
             node.port.onmessage = (e) => {
               const m = e.data;
               if (m.hello) ok();
+              if (m.ready) sounds.bankReady();
+              if ('quiet' in m) this.workletQuiet = m.quiet;
               if (m.notices) {
                 this.notices.push(m.notices);
                 this.stats.notices += m.notices.length >> 1;
               }
+              if (m.report) this.reports.shift()?.(m.report);
               if (m.stats) {
                 this.stats = { ...this.stats, ...m.stats, peak: Math.max(this.stats.peak, m.stats.peak) };
               }
@@ -264,7 +296,200 @@
       if (this.ctx && this.ctx.state !== 'closed') this.ctx.suspend();
     },
   };
-  audio.prepare();
+  // In a task of its own: making the AudioContext can hold the thread for tens of milliseconds
+  // (the first time, the browser opens its sound device).
+  const audioPrepared = new Promise((ok) => setTimeout(() => ok(audio.prepare()), 0));
+
+  // ---- The sounds: decoded off this thread by web workers (nay_decoder.js, the game's own Ogg
+  // reader), each as its file arrives, several at once where there are cores, and sent by the
+  // workers straight to where the mixer is: the bank lives there alone. This thread keeps only
+  // the Ogg files, in the game's file system, for an export to decode again what it needs.
+  // The game does not wait for them (the title is drawn without them), but holds touches back
+  // until every sound is in, so that Play and the pads never answer with silence.
+  const DECODERS_MOST = 4;
+  const sounds = {
+    files: [],      // the sound files, each with its place in the bank (nay_files.js)
+    bank: 0,        // the sounds the bank holds
+    names: [],      // by place in the bank, the names of the sounds that files fill
+    decoded: 0,
+    ready: false,   // every sound is in the bank, where the mixer is
+    readyMs: null,  // performance.now() then
+    decoders: [],   // { worker, queued: bytes given and not yet done, sizes, jobs }
+    made: 0,        // workers made
+    ports: [],      // the bank's ends of their channels (they outlive the workers)
+    kept: new Map(),  // Ogg files for the file system, until the game has one
+    pendingBank: [],  // decoded sounds for this thread's bank (the fallback), until the game runs
+    bankFilled: 0,
+    notice: byId('notice'),
+    waiting: false,
+
+    // `script` and `codec`: promises of nay_decoder.js and nay_decode.wasm, from the loader
+    // (so that they are checked and kept like the game, and fetched once for all workers).
+    setUp(files, bank, script, codec) {
+      this.files = files;
+      this.bank = bank;
+      // The game's name of each place in the bank that a file fills.
+      this.names = [];
+      for (const f of files) this.names[f.index] = f.path.slice('sounds/'.length, -'.ogg'.length);
+      const cores = navigator.hardwareConcurrency || 2;
+      const count = Math.max(1, Math.min(DECODERS_MOST, cores - 1, files.length));
+      this.made = count;
+      const url = script.then((bytes) => URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' })));
+      for (let i = 0; i < count; i++) {
+        const d = { worker: null, queued: 0, sizes: new Map(), jobs: [] };
+        this.decoders.push(d);
+        const channel = new MessageChannel();
+        this.ports.push(channel.port2);
+        Promise.all([url, codec]).then(([src, bytes]) => {
+          const worker = new Worker(src);
+          worker.onmessage = (e) => this.heard(d, e.data);
+          worker.onerror = (e) => fail('Nay could not start: the sound decoder failed (' +
+                                       (e.message || 'no message') + ')');
+          worker.postMessage({ codec: bytes, bank: channel.port1 }, [channel.port1]);
+          d.worker = worker;
+          for (const job of d.jobs) worker.postMessage(job);
+          d.jobs = null;
+        }, () => {});  // said by the loader's failure
+      }
+    },
+
+    // A job to the decoder with the least work.
+    give(job, size, key) {
+      const d = this.decoders.reduce((a, b) => (b.queued < a.queued ? b : a));
+      d.queued += size;
+      d.sizes.set(key, size);
+      if (d.worker) d.worker.postMessage(job); else d.jobs.push(job);
+    },
+    // A sound file arrived: decoded, and kept for exports.
+    decode(file, bytes) {
+      this.give({ index: file.index, path: file.path, bytes }, bytes.length, file.index);
+      this.keep(file.path, bytes);
+    },
+    // A picture file arrived: a promise of its decoding, done (true) or left to the game (false).
+    decodePicture(path, bytes) {
+      return new Promise((done) => {
+        this.pictureWaits.set(path, done);
+        this.give({ picture: path, bytes }, bytes.length, path);
+      });
+    },
+    pictureWaits: new Map(),
+    pictures: new Map(),  // path: { width, height, rgba, from }, until the game has read them
+    // The game has read the pictures: each buffer goes back to its worker, which frees it when
+    // it goes (left to this thread's collector, megabytes of them would stay a long while).
+    forgetPictures() {
+      for (const p of this.pictures.values()) {
+        try { p.from.worker.postMessage(p.rgba.buffer, [p.rgba.buffer]); } catch { /* kept */ }
+      }
+      this.pictures.clear();
+      this.retire();
+    },
+
+    keep(path, bytes) {
+      if (window.Module?.FS && this.kept === null) {
+        Module.FS.writeFile('/assets/' + path, bytes, { canOwn: true });
+      } else {
+        this.kept.set(path, bytes);
+      }
+    },
+    // The game's file system is there: what came so far goes in, and what comes later at once.
+    fileSystemReady() {
+      Module.FS.mkdirTree('/assets/sounds');
+      for (const [path, bytes] of this.kept) Module.FS.writeFile('/assets/' + path, bytes, { canOwn: true });
+      this.kept = null;
+    },
+
+    heard(d, m) {
+      const key = m.decoded ?? m.picture ?? m.pictureFailed;
+      if (key !== undefined) {
+        d.queued -= d.sizes.get(key) || 0;
+        d.sizes.delete(key);
+      }
+      if (m.decoded !== undefined) {
+        this.decoded++;
+        this.sayWaiting(this.waiting);
+      } else if (m.picture !== undefined || m.pictureFailed !== undefined) {
+        // A picture the decoder refused is read by the game itself, which says why.
+        if (m.picture !== undefined) this.pictures.set(m.picture, { ...m, from: d });
+        this.pictureWaits.get(key)?.(m.picture !== undefined);
+        this.pictureWaits.delete(key);
+      }
+      this.retire();
+      if (m.failed !== undefined) {
+        fail('Nay could not start: ' + m.error);
+      } else if (m.broken) {
+        fail('Nay could not start: the sound decoder did not load (' + m.broken + ')');
+      }
+    },
+
+    // Every sound decoded and no picture waiting: the workers go, and their memory with them
+    // (an export decodes on this thread).
+    retire() {
+      if (this.decoded < this.files.length || this.pictureWaits.size > 0 || this.pictures.size > 0) {
+        return;
+      }
+      if (this.decoders.some((d) => d.sizes.size > 0 || !d.worker)) return;
+      for (const d of this.decoders) d.worker.terminate();
+      this.decoders = [];
+    },
+
+    // Where the bank goes, once the sound's way is known.
+    connect() {
+      const ports = this.ports;
+      if (audio.mode === 'worklet') {
+        try {
+          audio.node.port.postMessage({ bank: this.bank, expect: this.files.length, ports }, ports);
+        } catch {
+          // An engine that cannot hand ports to the audio thread: the sounds go through here.
+          audio.node.port.postMessage({ bank: this.bank, expect: this.files.length });
+          for (const port of ports) {
+            port.onmessage = (e) => audio.node.port.postMessage({ sound: e.data }, [e.data.pcm.buffer]);
+          }
+        }
+      } else if (audio.mode === 'processor') {
+        for (const port of ports) port.onmessage = (e) => this.toThisBank(e.data, port);
+      } else {
+        this.bankReady();  // no sound at all: nothing to wait for
+      }
+    },
+    // The fallback's bank is this thread's, in the game's memory (nay_bank_sample).
+    toThisBank(m, back) {
+      if (typeof Module._nay_bank_sample !== 'function' || nay.firstFrameMs === null) {
+        this.pendingBank.push([m, back]);
+        return;
+      }
+      const at = Module._nay_bank_sample(m.index, m.channels, m.frames);
+      if (at) Module.HEAP16.set(m.pcm, at >> 1);
+      // Back to the worker, which frees it when it goes (as the worklet does: see there).
+      try { back.postMessage(m.pcm.buffer, [m.pcm.buffer]); } catch { /* kept */ }
+      if (!at) return;
+      if (++this.bankFilled === this.files.length) this.bankReady();
+    },
+    gameRuns() {
+      const pending = this.pendingBank;
+      this.pendingBank = [];
+      for (const [m, back] of pending) this.toThisBank(m, back);
+    },
+    bankReady() {
+      if (this.ready) return;
+      this.ready = true;
+      this.readyMs = performance.now();
+      mark('sounds');
+      nay.soundsReadyMs = this.readyMs;
+      this.sayWaiting(false);
+    },
+
+    // A touch waits for the sounds: said over the scene until they are in.
+    sayWaiting(on) {
+      this.waiting = on && !this.ready;
+      this.notice.hidden = !this.waiting;
+      if (this.waiting) {
+        this.notice.textContent = `Getting the sounds ready\u2026 ${this.decoded} of ${this.files.length}`;
+      }
+    },
+  };
+  nay.sounds = () => ({ ready: sounds.ready, decoded: sounds.decoded, total: sounds.files.length,
+                        decoders: sounds.made, working: sounds.decoders.length,
+                        waiting: sounds.waiting });
 
   let gestured = false;  // sound may start: a gesture came
   function onGesture() {
@@ -299,35 +524,44 @@
     const m = /\((\d+)\/(\d+)\)/.exec(text || '');
     if (m && Number(m[2]) > 0) {
       const share = Number(m[1]) / Number(m[2]);
-      barFill.style.width = (100 * share).toFixed(1) + '%';
+      barFill.style.transform = `scaleX(${share.toFixed(3)})`;
       statusLine.textContent = 'Loading ' + Math.round(100 * share) + '%';
     } else if (text) {
       statusLine.textContent = text.replace(/\.\.\.$/, '\u2026');
     }
   }
 
+  // The loader's bar and line, at most ten times a second (each change is a layout of the
+  // page while the game is being started); the bar moves by a transform, which needs none.
+  let shownAt = -Infinity, lastText = '';
   function showLoading(text, share) {
     if (nay.failed) return;  // the reason stays on the loader
-    barFill.style.width = (100 * share).toFixed(1) + '%';
-    statusLine.textContent = text;
+    const now = performance.now();
+    if (now - shownAt < 100 && share < 1 && !text.startsWith('Connection')) return;
+    shownAt = now;
+    barFill.style.transform = `scaleX(${Math.min(1, share).toFixed(3)})`;
+    bar.setAttribute('aria-valuenow', String(Math.round(100 * share)));
+    if (text !== lastText) statusLine.textContent = lastText = text;
   }
 
   // The game's script and wasm start as soon as they are in hand, while the pictures and
-  // sounds still come; main waits for those (a run dependency), which go under /assets.
-  function startGame(script, wasm, assets) {
+  // sounds still come; main waits for the pictures (a run dependency), which go under /assets.
+  // It does not wait for the sounds (see `sounds`).
+  function startGame(script, wasm, pictures) {
     Module.wasmBinary = wasm;
     // Beside the sound's own run dependency (see window.Module below).
+    mark('game');
     Module.preRun = (Module.preRun || []).concat([() => {
-      Module.addRunDependency('nay-assets');
-      assets.then((files) => {
+      mark('runtime');
+      sounds.fileSystemReady();
+      Module.addRunDependency('nay-pictures');
+      pictures.then((files) => {
         for (const [path, bytes] of files) {
-          if (!/^(pictures(@[23]x)?|sounds)\//.test(path)) continue;
           Module.FS.mkdirTree('/assets/' + path.slice(0, path.lastIndexOf('/')));
           Module.FS.writeFile('/assets/' + path, bytes, { canOwn: true });
         }
-        files.clear();
-        nay.loadedMs = performance.now();
-        Module.removeRunDependency('nay-assets');
+        mark('pictures');
+        Module.removeRunDependency('nay-pictures');
       }, () => {});  // said by the loader's failure
     }]);
     const tag = document.createElement('script');
@@ -360,7 +594,8 @@
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   for (const f of (params.get('dump') || '').split(',').filter(Boolean)) args.push('--dump', f);
 
-  window.nayHost = { present, framed, renderer, captured, audio, ads, openUrl, fail, density: 1 };
+  window.nayHost = { present, frameDone, renderer, captured, audio, sounds, ads, openUrl, fail,
+                     density: 1 };
   window.Module = {
     arguments: args,
     // The game starts once the sound's way is known (see audio.prepare).
@@ -418,14 +653,55 @@
   nay.density = density;
   window.nayHost.density = density;
   const build = window.NAY_BUILD;
-  const loading = window.NayLoader.load({ ...build, files: build.files.filter(
-    (f) => f.kind !== 'pictures' || (f.density || 1) === density) }, showLoading);
+  const files = build.files.filter((f) => f.kind !== 'pictures' || (f.density || 1) === density);
+  const loading = window.NayLoader.load({ ...build, files }, showLoading);
+  // The pictures the first frame needs, each as it is in hand and decoded (by the workers).
+  const pictures = Promise.all(files.filter((f) => f.kind === 'pictures')
+    .map((f) => loading.file(f.path).then((bytes) => sounds.decodePicture(f.path, bytes)
+      .then(() => [f.path, bytes]))));
   Promise.all([loading.file('app.js'), loading.file('app.wasm')])
-    .then(([script, wasm]) => startGame(script, wasm, loading.all), () => {});
-  loading.all.catch((e) => fail('Nay could not start: ' + (e.message || e)));
+    .then(([script, wasm]) => startGame(script, wasm, pictures), () => {});
+  const soundFiles = build.files.filter((f) => f.kind === 'sounds');
+  sounds.setUp(soundFiles, build.bank, loading.file('nay_decoder.js'), loading.file('nay_decode.wasm'));
+  for (const f of soundFiles) loading.file(f.path).then((bytes) => sounds.decode(f, bytes), () => {});
+  audioPrepared.then(() => { mark('audio'); sounds.connect(); });
+  loading.all.then((all) => {
+    nay.loadedMs = performance.now();
+    mark('loaded');
+    all.clear();  // what is kept is kept elsewhere (the game's files, the workers)
+  }, (e) => fail('Nay could not start: ' + (e.message || e)));
   loading.kept.then(() => {
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker:', e));
     }
   }, () => {});
+
+  // ---- A new build. The browser looks for a new worker whenever the page is opened; a new
+  // build's worker fetches what changed, takes over (controllerchange) and this page, still the
+  // old build, goes over to the new one as soon as nothing is lost by it: at once while the
+  // game has not started or could not, else once the title screen is up with no finger on the
+  // screen. Never while playing: a take lives in the scene until a restart.
+  const updates = { pending: false, fingers: 0, reloading: false };
+  nay.update = () => ({ pending: updates.pending, build: build.id });
+  if ('serviceWorker' in navigator) {
+    let controlled = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      // A first visit's worker taking over is no new build; one taking over from it is.
+      if (controlled) updates.pending = true;
+      controlled = true;
+      switchBuild();
+    });
+  }
+  for (const type of ['touchstart', 'touchend', 'touchcancel']) {
+    window.addEventListener(type, (e) => { updates.fingers = e.touches.length; }, { capture: true, passive: true });
+  }
+  function switchBuild() {
+    if (!updates.pending || updates.reloading) return;
+    const running = nay.firstFrameMs !== null && !nay.failed;
+    if (running && !(Module._nay_title_up() === 1 && updates.fingers === 0)) return;
+    updates.reloading = true;
+    console.info('nay: a new build is in; going over to it');
+    location.reload();
+  }
+  nayHost.switchBuild = switchBuild;
 })();

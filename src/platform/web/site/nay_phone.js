@@ -44,7 +44,7 @@
 
   // The game has drawn its first frame and has not failed.
   function running() {
-    return Boolean(window.nay && window.nay.frames > 0 && !window.nay.failed);
+    return Boolean(window.nay && window.nay.firstFrameMs != null && !window.nay.failed);
   }
 
   // The scene's box when fitted into `box`, centred (as the canvas's object-fit: contain).
@@ -157,9 +157,10 @@
   }
 
   // The insets may change without a resize (after a turn has been laid out, or as browser
-  // bars come and go): they are looked at every frame, as is the game's start.
+  // bars come and go): they are looked at in every frame of the game's loop (the page has no
+  // loop of its own), as is the game's start.
   let insetsWere = '', runningWas = false;
-  function watch() {
+  function frame() {
     const s = getComputedStyle(probe);
     const insets = `${s.paddingTop} ${s.paddingRight} ${s.paddingBottom} ${s.paddingLeft}`;
     if (insets !== insetsWere || running() !== runningWas) {
@@ -168,9 +169,7 @@
       layout();
     }
     updateWakeLock();
-    window.requestAnimationFrame(watch);
   }
-  window.requestAnimationFrame(watch);
   document.addEventListener('visibilitychange', updateWakeLock);
 
   window.addEventListener('resize', layout);
@@ -178,6 +177,7 @@
   layout();
 
   window.nayPhone = {
+    frame,
     layer: () => state.layer,
     setBackdrop(top, bottom) { state.backdrop = [top, bottom]; layout(); },
     placeBanner,

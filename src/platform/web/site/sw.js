@@ -3,16 +3,20 @@
 // missing, so that nothing is downloaded twice:
 //  - on the first install, the page's own files come from the browser's HTTP cache, where the
 //    page has just put them;
-//  - on an update, a file whose bytes have not changed is taken over from the earlier build's
-//    cache, and the rest are asked for again (the HTTP cache may hold an earlier build's).
+//  - on an update, every file whose bytes have not changed (its hash, listed here, is the one
+//    an earlier build's cache holds) is taken over from that cache, and only the others are
+//    asked for again: an update fetches what changed and nothing else.
 // Requests are answered from the cache first. A new build has a new cache name (its files'
-// hash), so it replaces the old cache when it takes over.
+// hash), so it replaces the old cache when it takes over; the page running the old build hears
+// of it (controllerchange) and goes over to the new one where nothing is lost by it.
 'use strict';
 
 const CACHE = 'nay-@BUILD@';
 const FILES = [@FILES@];
-// The SHA-256 of each file the page's loader fetches, as nay_files.js lists them.
+// The SHA-256 of every file of the build: the page's own and those its loader fetches.
 const HASHES = {@HASHES@};
+// The page itself is kept under its folder's address.
+const hashOf = (file) => HASHES[file === './' ? 'index.html' : file];
 
 async function sha256(response) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
@@ -21,10 +25,10 @@ async function sha256(response) {
 
 // `file` from an earlier build's cache, if its bytes are this build's.
 async function fromEarlier(file, earlier) {
-  if (!HASHES[file]) return null;
+  if (!hashOf(file)) return null;
   for (const name of earlier) {
     const hit = await (await caches.open(name)).match(file);
-    if (hit && (await sha256(hit.clone())) === HASHES[file]) return hit;
+    if (hit && (await sha256(hit.clone())) === hashOf(file)) return hit;
   }
   return null;
 }

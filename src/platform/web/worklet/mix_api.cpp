@@ -1,13 +1,16 @@
 // The audio worklet's mixer module: the game's mixer and its sample bank, compiled on their own
 // into a small standalone wasm file (nay_mixer.wasm) that site/nay_worklet.js instantiates on
 // the audio thread. Its C functions are all the worklet calls:
-//   at load, nay_mix_sample for each sound (the page's decoded PCM is copied into the returned
-//   memory; a voice that the mixer synthesises, the catalogue's pads, is made here from its
-//   recipe instead), then nay_mix_start;
+//   at load, nay_mix_bank with the number of sounds (the catalogue's voices, which the mixer
+//   synthesises, the pads, are made there from their recipes), nay_mix_sample for each other
+//   sound as it comes decoded from the page's workers, in any order (its PCM is copied into
+//   the returned memory), then, with every sound in, nay_mix_start;
 //   between callbacks, nay_mix_post (the frame's records, packed as core/command_wire.h says,
 //   put in the inbox: commands, and the time that passed while the device did not run) and
 //   nay_mix_notices (end notices, for the page);
-//   in the callback, nay_mix_render, which allocates nothing.
+//   in the callback, nay_mix_render, which allocates nothing and says when the mixer has gone
+//   quiet: the worklet then renders nothing, and hands the time it rested to nay_mix_advance
+//   before the next commands.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -15,10 +18,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "assets/catalog.h"
-#include "assets/pad_voices.h"
 #include "audio/mixer.h"
 #include "audio/sample_bank.h"
 #include "platform/web/core/command_wire.h"
@@ -50,28 +54,32 @@ Worklet& worklet() {
 
 extern "C" {
 
-// Adds a sound of `frames` frames of `channels` (1 or 2) int16 samples to the bank, in
-// SoundId order, and returns where its samples go; null once the mixer has started or for a
-// shape the mixer cannot play. A sound the catalogue plays from a recipe is made here from
-// it, whatever the page sends for it; null then, as there is nothing to copy.
-EMSCRIPTEN_KEEPALIVE std::int16_t* nay_mix_sample(int channels, int frames) {
+// The bank will hold `sounds` sounds: the voices the catalogue plays from their recipes are made
+// now; every other sound comes with nay_mix_sample. Before the mixer starts. Returns how many
+// were made from recipes.
+EMSCRIPTEN_KEEPALIVE int nay_mix_bank(int sounds) {
   Worklet& w = worklet();
-  if (w.mixer) return nullptr;
+  if (w.mixer) return 0;
+  w.bank.resize(std::clamp(sounds, 0, 4096));
   int count = 0;
   const char* const* names = assets::soundNames(&count);
-  if (const int recipe =
-          w.bank.size() < count ? assets::voiceRecipeIndex(names[w.bank.size()]) : -1;
-      recipe >= 0) {
-    w.bank.addVoice(assets::voiceRecipe(recipe), recipe);
+  return w.bank.putCatalogueVoices(std::vector<std::string>(names, names + count));
+}
+
+// Makes room for sound `id`: `frames` frames of `channels` (1 or 2) int16 samples, and returns
+// where they go; null once the mixer has started, or for an id the mixer synthesises, or a
+// shape it cannot play.
+EMSCRIPTEN_KEEPALIVE std::int16_t* nay_mix_sample(int id, int channels, int frames) {
+  Worklet& w = worklet();
+  if (w.mixer || !w.bank.contains(id) || w.bank.instrument(id) != nullptr || channels < 1 ||
+      channels > 2 || frames < 0) {
     return nullptr;
   }
-  if (channels < 1 || channels > 2 || frames < 0) return nullptr;
   audio::Sample s;
   s.channels = channels;
   s.frames = frames;
   s.data.assign(static_cast<std::size_t>(channels) * static_cast<std::size_t>(frames), 0);
-  const eng::SoundId id = w.bank.add(std::move(s));
-  // Moving a Sample keeps its buffer, so the pointer stays good as the bank grows.
+  w.bank.put(id, std::move(s));
   return const_cast<std::int16_t*>(w.bank.sample(id).data.data());
 }
 
@@ -109,14 +117,23 @@ EMSCRIPTEN_KEEPALIVE void nay_mix_post(int count) {
   }
 }
 
+// Moves the sound on by `frames` without output, as if they had been rendered: the worklet
+// rests while the mixer is quiet and accounts for the time here, before the next commands.
+EMSCRIPTEN_KEEPALIVE void nay_mix_advance(int frames) {
+  Worklet& w = worklet();
+  if (w.mixer && frames > 0) w.mixer->advance(frames);
+}
+
 // Mixes `frames` (at most 256) into nay_mix_left() and nay_mix_right(). Allocates nothing.
-EMSCRIPTEN_KEEPALIVE void nay_mix_render(int frames) {
+// Returns 1 when the mixer is quiet afterwards: every later quantum is silence until the next
+// command, and need not be rendered.
+EMSCRIPTEN_KEEPALIVE int nay_mix_render(int frames) {
   Worklet& w = worklet();
   frames = std::clamp(frames, 0, kMostFrames);
   if (!w.mixer) {
     std::fill(w.left, w.left + frames, 0.0f);
     std::fill(w.right, w.right + frames, 0.0f);
-    return;
+    return 0;
   }
   w.mixer->render(w.interleaved, frames);
   float peak = w.peak;
@@ -126,6 +143,7 @@ EMSCRIPTEN_KEEPALIVE void nay_mix_render(int frames) {
     peak = std::max(peak, std::max(std::fabs(w.left[i]), std::fabs(w.right[i])));
   }
   w.peak = peak;
+  return w.mixer->quiet() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE float* nay_mix_left() {
