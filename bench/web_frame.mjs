@@ -14,7 +14,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { chromiumArgs, findBrowser, sceneTouches } from '../tests/web/browser.mjs';
-import { serve } from '../tests/web/static_server.mjs';
+import { listenSite } from '../scripts/web_server.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const args = process.argv.slice(2);
@@ -30,8 +30,8 @@ for (let i = 0; i < args.length; i++) {
 const { chromium, executablePath, missing } = await findBrowser();
 if (missing) { console.log(`SKIP: ${missing}`); process.exit(77); }
 
-// The site as the browser tests serve it (loopback only, never cached).
-const server = await serve(opt.site);
+// The site as `scripts/web --serve` serves it.
+const server = await listenSite(opt.site);
 const base = `http://127.0.0.1:${server.address().port}/`;
 
 // Every animation-frame callback timed, from before the page's own scripts run.

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "export/crc32.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -183,13 +184,7 @@ TEST(TakeFile, CraftedFilesAreRefusedForWhatTheyAre) {
 
 class TakeFileOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nay-takefile-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = test_dir::fresh("nay-takefile"); }
   void TearDown() override {
     std::error_code ec;
     fs::permissions(dir_, fs::perms::owner_all, ec);

@@ -9,18 +9,15 @@
 #include <fstream>
 #include <map>
 
+#include "support/test_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class TakeFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nay-takefiles-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = test_dir::fresh("nay-takefiles"); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
 };

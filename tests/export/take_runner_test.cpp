@@ -23,6 +23,7 @@
 #include "midi_reader.h"
 #include "pads/pad_table.h"
 #include "support/json.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -66,12 +67,7 @@ audio::Sample wavOf(const std::string& path, int channels = 2) {
 
 class TakeRunner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nay-take-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = test_dir::fresh("nay-take"); }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);
   }

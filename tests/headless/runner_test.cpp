@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/json.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ struct Result {
 
 class Runner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nay-runner-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = test_dir::fresh("nay-runner"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }

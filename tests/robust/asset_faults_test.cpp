@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,10 +80,7 @@ void PrintTo(const Damage& d, std::ostream* os) {
 class AssetFaults : public ::testing::TestWithParam<Damage> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nay-assets-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = test_dir::fresh("nay-assets");
     for (const char* sub : {"pictures", "sounds"}) {
       fs::create_directories(dir_ / "assets" / sub);
       for (const auto& f : fs::directory_iterator(fs::path(NAY_ASSET_DIR) / sub))

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "export/take_file.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ std::vector<std::uint8_t> bytesOf(const fs::path& p) {
 class TakeShelf : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nay-shelf-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = test_dir::fresh("nay-shelf");
     take_.dots = {{0, 3}, {1, 50}, {76, 50}};
     take_.endFrame = 130;
     take_.clockSecs = 2;

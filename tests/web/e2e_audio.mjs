@@ -18,7 +18,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromiumArgs, findBrowser, sceneToPage } from './browser.mjs';
-import { serve } from './static_server.mjs';
+import { listenSite } from '../../scripts/web_server.mjs';
 
 const PLAY = { x: 302, y: 314 };
 const PAD = { x: 235, y: 620 };  // a pad of the second row
@@ -349,7 +349,7 @@ async function bench() {
     console.log(`web-latency: not measured (${missing})`);
     process.exit(77);
   }
-  const server = await serve(site);
+  const server = await listenSite(site);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'nay-latency-'));
   let context;

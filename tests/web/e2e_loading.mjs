@@ -19,7 +19,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { makeLists } from '../../scripts/web_lists.mjs';
-import { createSiteServer } from '../../scripts/web_server.mjs';
+import { listenSite } from '../../scripts/web_server.mjs';
 import { sceneTouches } from './browser.mjs';
 import { startProxy } from './shaping_proxy.mjs';
 
@@ -50,8 +50,7 @@ const failedSoon = (page, timeout = 30000) => waitFor(page, () => window.nay?.fa
 
 // The site server and the proxy before it, for one run of checks.
 async function startLink(site) {
-  const server = createSiteServer(site);
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const server = await listenSite(site);
   const proxy = await startProxy(server.address().port);
   return {
     proxy,
