@@ -278,9 +278,16 @@ TEST_F(WindowEndToEnd, ATakeRecordedInTheWindowIsBackAfterARestart) {
   const fs::path data = dir / "data", kept = data / "nay/take.naytake";
   const common::Letterbox box = common::Letterbox::fit(614, 1000, kWinW, kWinH);
   const sdl::Rect close = sdl::layoutCard(kWinW, kWinH).close;
-  // Opens the window for `frames` frames, plays `clicks` (seconds after it shows: what xdotool
-  // does there) and returns the trace's events once it has ended.
-  const auto session = [&](int frames, const std::vector<std::pair<double, std::string>>& clicks,
+  // Opens the window for `frames` frames, plays `clicks` (what xdotool does there, each so many
+  // seconds after the one before, the first after the window shows, or, with `after`, after the
+  // trace first shows that text) and returns the trace's events once it has ended. Waiting on
+  // the trace keeps the clicks in step with a game that a loaded machine (the sanitizers,
+  // software GL) holds below its frame rate, where xdotool keeps the wall clock.
+  struct Click {
+    double at;
+    std::string what, after = "";
+  };
+  const auto session = [&](int frames, const std::vector<Click>& clicks,
                            const std::vector<std::string>& extra = {}) {
     const fs::path trace = dir / "take-trace.jsonl";
     fs::remove(trace);
@@ -296,19 +303,27 @@ TEST_F(WindowEndToEnd, ATakeRecordedInTheWindowIsBackAfterARestart) {
     std::string window = xdotool("search --sync --onlyvisible --name '^Nay$'");
     EXPECT_FALSE(window.empty()) << slurp(dir / "take.log");
     window = window.substr(0, window.find('\n'));
-    const auto shown = Clock::now();
-    for (const auto& [at, what] : clicks) {
-      std::this_thread::sleep_until(shown + std::chrono::duration<double>(at));
-      xdotool("mousemove --window " + window + " " + what);
+    auto from = Clock::now();
+    for (const Click& c : clicks) {
+      if (!c.after.empty()) {
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while (slurp(trace).find(c.after) == std::string::npos && Clock::now() < end) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        from = Clock::now();
+      }
+      std::this_thread::sleep_until(from + std::chrono::duration<double>(c.at));
+      xdotool("mousemove --window " + window + " " + c.what);
+      from = Clock::now();
     }
-    EXPECT_EQ(waitFor(nay, 60), 0) << slurp(dir / "take.log");
+    EXPECT_EQ(waitFor(nay, 120), 0) << slurp(dir / "take.log");
     return testing_json::parseLines(slurp(trace));
   };
   const auto click = [&](common::Point scene) { return at(box.toTarget(scene)) + " click 1"; };
   const std::string closeCard = at({close.x + close.w / 2, close.y + close.h / 2}) + " click 1";
   // The title's Play, the interstitial it brings closed, as in the test above.
-  const std::vector<std::pair<double, std::string>> title = {{4.5, click({302, 314})},
-                                                             {5.3, closeCard}};
+  const std::vector<Click> title = {{4.5, click({302, 314})},
+                                    {0.8, closeCard, R"("destroy","obj":"O_play")"}};
   // The dots the trace shows made, and the frame the title's Play ended in.
   struct Strip {
     std::vector<std::string> dots;
@@ -329,14 +344,15 @@ TEST_F(WindowEndToEnd, ATakeRecordedInTheWindowIsBackAfterARestart) {
     return s;
   };
 
-  std::vector<std::pair<double, std::string>> recording = title;
-  recording.push_back({6.0, click({60, 109})});  // record: the count-in, then the recording
-  // Two notes, so that one lands in the recording even when a loaded machine starts it late.
+  std::vector<Click> recording = title;
+  // Record once the card has gone; the count-in, then the recording, which the writing stick
+  // shows: two notes in it, then the end of the take once the first note's dot is down.
+  recording.push_back({0.7, click({60, 109}), R"("destroy","obj":"O_global_adblack")"});
   const std::string pad = at(box.toTarget({235, 530})) + " mousedown 1 sleep 0.4 mouseup 1";
-  recording.push_back({8.3, pad});
-  recording.push_back({9.3, pad});
-  recording.push_back({10.4, click({60, 109})});  // the end of the take
-  const Strip recorded = strip(session(780, recording));
+  recording.push_back({0.3, pad, R"("create","obj":"O_writing_stick")"});
+  recording.push_back({0.6, pad});
+  recording.push_back({0.5, click({60, 109}), R"("create","obj":"O_recording_dot_)"});
+  const Strip recorded = strip(session(900, recording));
   ASSERT_GE(recorded.dots.size(), 2u) << "no note was recorded: " << slurp(dir / "take.log");
   ASSERT_TRUE(fs::exists(kept));
   take::Take keptTake;

@@ -230,6 +230,7 @@ void App::step() {
   show(software);
   cardShown_.store(ads_.cardShown());
   ++frame_;
+  trace_.flush();  // a window's trace is read as it runs (by the tests that drive the window)
 }
 
 void App::show(bool software) {
