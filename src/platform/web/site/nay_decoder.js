@@ -33,16 +33,23 @@ function text(x, ptr) {
   return new TextDecoder().decode(bytes.slice(0, end));
 }
 
+// Hands the file to the decoder and runs `read` on it (nay_decode_ogg or nay_decode_png): null
+// when it read, or the decoder's refusal (naming the file), the decoder let go of either way.
+function run(x, path, bytes, read) {
+  const named = new TextEncoder().encode(path);
+  new Uint8Array(x.memory.buffer, x.nay_decode_name(named.length), named.length).set(named);
+  new Uint8Array(x.memory.buffer, x.nay_decode_input(bytes.byteLength), bytes.byteLength)
+    .set(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
+  if (read() === 1) return null;
+  const error = text(x, x.nay_decode_error());
+  x.nay_decode_release();
+  return error;
+}
+
 async function decode({ index, path, bytes }) {
   const x = await ready;
-  name(x, path);
-  input(x, bytes);
-  if (x.nay_decode_ogg() !== 1) {
-    const error = text(x, x.nay_decode_error());
-    x.nay_decode_release();
-    postMessage({ failed: index, error });
-    return;
-  }
+  const error = run(x, path, bytes, x.nay_decode_ogg);
+  if (error !== null) { postMessage({ failed: index, error }); return; }
   const channels = x.nay_decode_channels(), frames = x.nay_decode_frames();
   const pcm = new Int16Array(x.memory.buffer, x.nay_decode_samples(), channels * frames).slice();
   x.nay_decode_release();
@@ -50,26 +57,10 @@ async function decode({ index, path, bytes }) {
   postMessage({ decoded: index });
 }
 
-function name(x, path) {
-  const bytes = new TextEncoder().encode(path);
-  new Uint8Array(x.memory.buffer, x.nay_decode_name(bytes.length), bytes.length).set(bytes);
-}
-
-function input(x, bytes) {
-  new Uint8Array(x.memory.buffer, x.nay_decode_input(bytes.byteLength), bytes.byteLength)
-    .set(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
-}
-
 async function picture({ picture: path, bytes }) {
   const x = await ready;
-  name(x, path);
-  input(x, bytes);
-  if (x.nay_decode_png() !== 1) {
-    const error = text(x, x.nay_decode_error());
-    x.nay_decode_release();
-    postMessage({ pictureFailed: path, error });
-    return;
-  }
+  const error = run(x, path, bytes, x.nay_decode_png);
+  if (error !== null) { postMessage({ pictureFailed: path, error }); return; }
   const width = x.nay_decode_width(), height = x.nay_decode_height();
   const rgba = new Uint8Array(x.memory.buffer, x.nay_decode_pixels(), width * height * 4).slice();
   x.nay_decode_release();
