@@ -6,7 +6,8 @@
 //                      cache, the CPU slowed 4x (Emulation.setCPUThrottlingRate) and not
 //                      slowed: the median of --runs visits each
 //   loops              animation-frame loops: the most requestAnimationFrame callbacks any one
-//                      frame ran, on the title and the playing screen
+//                      frame ran, on the title and the playing screen while the page is awake
+//                      (left alone, its one loop rests on a timer)
 //   idleTitle, idlePlaying
 //                      CPU-seconds a second of the renderer process, untouched for
 //                      --idle-seconds on the title and then on the playing screen (the
@@ -169,7 +170,8 @@ const loopsNow = (page) => page.evaluate(() => {
 
 async function idleFor(page, seconds) {
   const counts = () => page.evaluate(async () => ({ frames: window.nay.frames, painted: window.nay.painted,
-    pixels: window.nay.paintedPixels, audio: await window.nay.audioReport() }));
+    pixels: window.nay.paintedPixels, audio: await window.nay.audioReport(),
+    resting: window.nay.resting() }));
   const a = await renderers(), ca = await counts();
   const t0 = Date.now();
   await sleep(seconds * 1000);
@@ -177,30 +179,38 @@ async function idleFor(page, seconds) {
   const dt = (Date.now() - t0) / 1000;
   const cpu = b.reduce((n, p) => n + p.cpu - (a.find((q) => q.pid === p.pid)?.cpu ?? p.cpu), 0) / dt;
   const painted = cb.painted - ca.painted;
-  return { cpu, frames: (cb.frames - ca.frames) / dt, painted: painted / dt,
+  return { cpu, frames: (cb.frames - ca.frames) / dt, painted: painted / dt, resting: cb.resting,
            pixels: painted > 0 ? (cb.pixels - ca.pixels) / painted : 0,
            quanta: cb.audio && ca.audio ? (cb.audio.blocks - ca.audio.blocks) / dt : null,
            mixed: cb.audio && ca.audio ? (cb.audio.mixed - ca.audio.mixed) / dt : null };
+}
+
+// The loops while the page is awake: a move of the mouse (which touches nothing in the game)
+// brings the loop back to animation frames for a while.
+async function awakeLoops(page) {
+  await page.mouse.move(5, 5);
+  await loopsNow(page);
+  await sleep(1000);
+  return loopsNow(page);
 }
 
 async function idle() {
   await onPhone(async (page, context) => {
     await sleep(2000);
     const drawn = await page.evaluate(() => window.nay.renderer);
-    await loopsNow(page);
-    await sleep(1000);
-    const loopsTitle = await loopsNow(page);
+    const loopsTitle = await awakeLoops(page);
+    await sleep(2000);  // left alone again: the loop rests
     const title = await idleFor(page, opt.idleSeconds);
     await play(page, context);
     await sleep(3000);
-    await loopsNow(page);
-    await sleep(1000);
-    const loopsPlaying = await loopsNow(page);
+    const loopsPlaying = await awakeLoops(page);
+    await sleep(2000);
     const playing = await idleFor(page, opt.idleSeconds);
     say('loops', Math.max(loopsTitle, loopsPlaying));
     say('idleTitle', title.cpu.toFixed(3));
     say('idlePlaying', playing.cpu.toFixed(3));
-    const line = (r) => `${r.cpu.toFixed(3)} s/s, ${r.frames.toFixed(0)} steps/s, ${r.painted.toFixed(1)} ` +
+    const line = (r) => `${r.cpu.toFixed(3)} s/s${r.resting ? ' (the loop resting on its timer)' : ''}, ` +
+      `${r.frames.toFixed(0)} steps/s, ${r.painted.toFixed(1)} ` +
       `frames drawn/s of ${r.pixels.toFixed(0)} scene pixels each` +
       (r.quanta === null ? '' : `, audio quanta ${r.quanta.toFixed(0)}/s of which mixed ${r.mixed.toFixed(1)}/s`);
     info(`idle, drawn with ${drawn}, ${opt.idleSeconds} s each: title ${line(title)}; playing ${line(playing)}; ` +

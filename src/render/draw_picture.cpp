@@ -36,11 +36,15 @@ inline void put(std::uint8_t* d, std::uint32_t src, const Factors& f) {
   blend::over(d, src);
 }
 
-// Bilinear mix of four premultiplied texels with 8-bit fractions (0..256).
+// Bilinear mix of four premultiplied texels with 8-bit fractions (0..256). Where the four are
+// the same (a sprite's clear margins and flat insides, most of a scaled picture) the mix is
+// that texel, as the arithmetic would give.
 inline std::uint32_t mix(const std::uint8_t* p00, const std::uint8_t* p01, const std::uint8_t* p10,
                          const std::uint8_t* p11, std::uint32_t fx, std::uint32_t fy) {
-  return blend::lerp(blend::lerp(blend::load(p00), blend::load(p01), fx),
-                     blend::lerp(blend::load(p10), blend::load(p11), fx), fy);
+  const std::uint32_t a = blend::load(p00), b = blend::load(p01);
+  const std::uint32_t c = blend::load(p10), d = blend::load(p11);
+  if (a == b && a == c && a == d) return a;
+  return blend::lerp(blend::lerp(a, b, fx), blend::lerp(c, d, fx), fy);
 }
 
 // Where a bilinear sample at texel coordinate u (in [0, size)) reads: two texels and a weight.
@@ -64,6 +68,35 @@ inline bool span(double a, double b, int first, int last, int* lo, int* hi) {
   return true;
 }
 
+// Texel rows mixed across at the columns' taps (the first half of a bilinear sample), kept for
+// the two rows last asked for: neighbouring frame rows read the same texel rows, so each is
+// mixed across once and not once per frame row. The same arithmetic as mix(), in its order.
+class AcrossRows {
+ public:
+  void forget() { rows_[0] = rows_[1] = -1; }
+  // Texel row `r` mixed across, kept while the row `keep` (the other one the caller needs) is.
+  const std::uint32_t* row(const Sprite& sp, const std::vector<Tap>& cols, int r, int keep) {
+    for (int i = 0; i < 2; ++i) {
+      if (rows_[i] == r) return mixed_[i].data();
+    }
+    const int i = rows_[0] == keep ? 1 : 0;
+    rows_[i] = r;
+    std::vector<std::uint32_t>& out = mixed_[i];
+    out.resize(cols.size());
+    const std::uint8_t* src = sp.pixels + static_cast<std::size_t>(r) * sp.rowBytes;
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+      const std::uint32_t a = blend::load(src + cols[k].i0), b = blend::load(src + cols[k].i1);
+      out[k] = a == b ? a : blend::lerp(a, b, cols[k].f);
+    }
+    return out.data();
+  }
+
+ private:
+  int rows_[2] = {-1, -1};
+  std::vector<std::uint32_t> mixed_[2];
+};
+thread_local AcrossRows across;
+
 // No rotation: each framebuffer column maps to the same texel column on every row, so the
 // mapping is worked out once per column and once per row.
 // Every column and row maps on its own, so a clip only narrows the loops.
@@ -77,8 +110,9 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
             box.y1, &y0, &y1)) {
     return;
   }
-  std::vector<Tap> cols;
-  cols.reserve(static_cast<std::size_t>(x1 - x0));
+  // The columns' taps, in a buffer each thread keeps (a frame draws many sprites).
+  thread_local std::vector<Tap> cols;
+  cols.clear();
   int first = -1;
   for (int px = x0; px < x1; ++px) {
     const double u = (px + 0.5 - pl.x) / pl.xscale + pl.originX;
@@ -91,6 +125,7 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
     c.i0 *= 4;
     c.i1 *= 4;
   }
+  if constexpr (kBilinear) across.forget();
   // Opaque texels in order need no blending: rows are copied.
   const bool copyRows = kPlain && !kBilinear && sp.opaque &&
                         cols.back().i0 - cols.front().i0 == static_cast<int>(cols.size() - 1) * 4;
@@ -100,14 +135,11 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
     std::uint8_t* d = fb.pixel(first, py);
     if constexpr (kBilinear) {
       const Tap row = tap(v, sp.height);
-      const std::uint8_t* r0 = sp.pixels + static_cast<std::size_t>(row.i0) * sp.rowBytes;
-      const std::uint8_t* r1 = sp.pixels + static_cast<std::size_t>(row.i1) * sp.rowBytes;
-      for (const Tap& c : cols) {
-        const std::uint8_t* p00 = r0 + c.i0;
-        const std::uint8_t* p01 = r0 + c.i1;
-        const std::uint8_t* p10 = r1 + c.i0;
-        const std::uint8_t* p11 = r1 + c.i1;
-        put<kPlain>(d, mix(p00, p01, p10, p11, c.f, row.f), f);
+      const std::uint32_t* above = across.row(sp, cols, row.i0, row.i1);
+      const std::uint32_t* below = across.row(sp, cols, row.i1, row.i0);
+      for (std::size_t k = 0; k < cols.size(); ++k) {
+        const std::uint32_t a = above[k], b = below[k];
+        put<kPlain>(d, a == b ? a : blend::lerp(a, b, row.f), f);
         d += 4;
       }
     } else {

@@ -74,6 +74,35 @@ TEST(TouchSlots, ATapBetweenTwoFramesGoesDownInOneAndUpInTheNext) {
   EXPECT_EQ(frameOf(l.latch().input, 1), "-");
 }
 
+// In use from the first event of a touch until its lift has been handed out: the page's
+// frame loop stays on the display's frames meanwhile.
+TEST(TouchSlots, InUseFromATouchUntilItsLiftIsHandedOut) {
+  TouchSlots l;
+  EXPECT_FALSE(l.inUse());
+  l.fingerDown(finger(1), 5, 5, 0);
+  EXPECT_TRUE(l.inUse());  // waiting
+  l.latch();
+  EXPECT_TRUE(l.inUse());  // held
+  l.fingerUp(finger(1), 5, 5);
+  EXPECT_TRUE(l.inUse());
+  l.latch();
+  l.latch();
+  EXPECT_FALSE(l.inUse());
+  l.keyReleased(eng::Key::Back);
+  EXPECT_TRUE(l.inUse());
+  l.latch();
+  EXPECT_FALSE(l.inUse());
+
+  TouchSlots m;  // the mouse, where no finger has been seen
+  m.mouseDown(1, 1);
+  m.latch();
+  EXPECT_TRUE(m.inUse());
+  m.mouseUp(1, 1);
+  m.latch();
+  m.latch();
+  EXPECT_FALSE(m.inUse());
+}
+
 TEST(TouchSlots, ANewFingerDoesNotWaitBehindTheLiftOfAnOldOne) {
   TouchSlots l;
   l.fingerDown(finger(1), 10, 10, 0);

@@ -1,5 +1,6 @@
 // The page at rest, on a phone emulated in the shared Chromium (390 x 844 at 3x, touch):
 //  - one frame loop: no animation frame runs more than one requestAnimationFrame callback;
+//    left alone it rests on a timer, and input wakes it to animation frames;
 //  - the game steps every frame, but draws only what changed: on the title (which moves
 //    everywhere) a small part of the scene each frame, on the playing screen left alone (where
 //    only the new-loops badge bobs, a quarter pixel a frame) a few frames in four and a few
@@ -80,15 +81,24 @@ export async function restChecks({ context, base, check, errors, waitFor }) {
     await page.waitForTimeout(ms);
     const b = await counts();
     const loops = await page.evaluate(() => Math.max(0, ...window.nayTestLoops.map((s) => s.size)));
+    const resting = await page.evaluate(() => window.nay.resting());
     const painted = b.painted - a.painted;
-    return { frames: b.frames - a.frames, painted, loops,
+    return { frames: b.frames - a.frames, painted, loops, resting,
              pixels: painted > 0 ? (b.pixels - a.pixels) / painted : 0 };
   };
+  // Left alone, the one loop rests on its timer; a move of the mouse (which touches nothing in
+  // the game) brings it back to the display's frames, one callback each.
   const title = await watch(1500);
-  check('rest: one frame loop on the title', title.loops === 1, `at most ${title.loops} callbacks a frame`);
+  check('rest: left alone on the title, the one frame loop rests on its timer',
+    title.loops <= 1 && title.resting, `at most ${title.loops} callbacks a frame, resting ${title.resting}`);
   check('rest: on the title the game steps every frame and repaints only what moves',
     title.frames >= 60 && title.painted >= title.frames * 0.8 && title.pixels < 0.15 * SCENE_PIXELS,
     `${title.frames} steps, ${title.painted} frames drawn, ${title.pixels.toFixed(0)} scene pixels each`);
+  await page.mouse.move(5, 5);
+  const awake = await watch(800);
+  check('rest: input wakes the loop to the display\'s frames, one callback a frame, stepping on',
+    awake.loops === 1 && !awake.resting && awake.frames >= 30,
+    `at most ${awake.loops} callbacks a frame, resting ${awake.resting}, ${awake.frames} steps`);
 
   const t = { touch: (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points }) };
   const toPage = await page.evaluate(() => {
@@ -107,8 +117,9 @@ export async function restChecks({ context, base, check, errors, waitFor }) {
   }
   await page.waitForTimeout(2500);  // the title's cluster gone, its sounds over
   const playing = await watch(2000);
-  check('rest: one frame loop on the playing screen', playing.loops === 1,
-    `at most ${playing.loops} callbacks a frame`);
+  check('rest: left alone on the playing screen, the one frame loop rests on its timer',
+    playing.loops <= 1 && playing.resting,
+    `at most ${playing.loops} callbacks a frame, resting ${playing.resting}`);
   check('rest: left alone, the playing screen steps every frame and draws a small patch now and then',
     playing.frames >= 90 && playing.painted <= playing.frames * 0.4 && playing.painted > 0 &&
     playing.pixels < 0.01 * SCENE_PIXELS,

@@ -1,9 +1,11 @@
-// The browser build's audio clock: how far the mixer runs ahead of the audio device.
+// The browser build's clocks: how far the mixer runs ahead of the audio device, and when the
+// frame loop rests on its timer and when that timer runs.
 #ifdef NAY_HAVE_WEB_CORE
 
 #include <gtest/gtest.h>
 
 #include "platform/web/core/audio_feed.h"
+#include "platform/web/core/loop_pace.h"
 
 namespace {
 
@@ -39,6 +41,34 @@ TEST(WebAudioFeed, TheLeadStaysInsideTheRing) {
   AudioFeed tiny(0, 4096);
   tiny.restart(0);
   EXPECT_EQ(tiny.due(0), AudioFeed::kBlock);
+}
+
+TEST(WebLoopPace, RestsOnlyOnceLeftAloneForAWhileAfterAFrameOfTheDisplay) {
+  web::LoopPace pace;
+  EXPECT_FALSE(pace.rests(10000, false));  // no animation frame yet: nothing to keep in step with
+  pace.animationFrame(10000);
+  EXPECT_TRUE(pace.rests(10000, false));
+  pace.input(10000);
+  EXPECT_FALSE(pace.rests(10000 + web::LoopPace::kRestAfterMs - 1, false));
+  EXPECT_TRUE(pace.rests(10000 + web::LoopPace::kRestAfterMs, false));
+  // A finger still down (or a touch not handed out yet) keeps it awake however long.
+  EXPECT_FALSE(pace.rests(60000, true));
+}
+
+TEST(WebLoopPace, TheTimerRunsJustAfterAFrameOfTheDisplayAndNeverBeforeNow) {
+  web::LoopPace pace;
+  pace.animationFrame(1000);
+  const double beat = web::LoopPace::kBeatMs, after = web::LoopPace::kAfterFrameMs;
+  struct Case {
+    double now, next;
+  };
+  for (const Case c :
+       {Case{1000, 1000 + after}, Case{1000 + after, 1000 + after + beat},
+        Case{1005, 1000 + after + beat}, Case{1000 + 10 * beat, 1000 + 10 * beat + after},
+        Case{1000 + 10 * beat + 9, 1000 + 11 * beat + after}}) {
+    EXPECT_NEAR(pace.nextBeat(c.now), c.next, 1e-9) << c.now;
+    EXPECT_GT(pace.nextBeat(c.now), c.now);
+  }
 }
 
 }  // namespace

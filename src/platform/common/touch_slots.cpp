@@ -155,4 +155,9 @@ bool TouchSlots::waiting() const {
                      [](const Slot& s) { return !s.pending.empty(); });
 }
 
+bool TouchSlots::inUse() const {
+  return waiting() ||
+         std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.free(); });
+}
+
 }  // namespace common

@@ -60,6 +60,8 @@ class TouchSlots {
   eng::InputFrame unchanged() const;
   // A touch's change or a key is waiting to be handed out.
   bool waiting() const;
+  // A finger or the mouse button is down (as the game saw it or since), or a change waits.
+  bool inUse() const;
 
  private:
   struct Event {

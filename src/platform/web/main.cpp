@@ -1,6 +1,6 @@
 // The browser build's entry: the page has put the pictures into the in-memory file system
-// under /assets before main runs (site/nay_loader.js). Loads them, starts the app and hands
-// the loop to the page's animation frames. The sounds are not decoded here: the page's web
+// under /assets before main runs (site/nay_loader.js). Loads them, starts the app and its
+// frame loop (frame_loop.h). The sounds are not decoded here: the page's web
 // workers decode them as they come and send them to where the mixer is (the audio worklet,
 // or with the ScriptProcessor fallback this thread's bank, through nay_bank_sample); their
 // Ogg files go under /assets/sounds as well, where an export of a take decodes again what it
@@ -19,6 +19,7 @@
 #include "audio/sample_bank.h"
 #include "platform/web/core/web_options.h"
 #include "platform/web/export_api.h"
+#include "platform/web/frame_loop.h"
 #include "platform/web/host.h"
 #include "platform/web/take_api.h"
 #include "platform/web/web_app.h"
@@ -38,17 +39,13 @@ struct Page {
   audio::SampleBank samples;
   render::PictureBank pictures;
   std::unique_ptr<web::WebApp> app;
+  std::unique_ptr<web::FrameLoop> loop;
   std::string traceOut;
 };
 
 Page& page() {
   static Page p;
   return p;
-}
-
-EM_BOOL onAnimationFrame(double nowMs, void*) {
-  page().app->animationFrame(nowMs);
-  return EM_TRUE;
 }
 
 }  // namespace
@@ -110,6 +107,12 @@ EMSCRIPTEN_KEEPALIVE std::int16_t* nay_bank_sample(int id, int channels, int fra
 // The page's visibility changed.
 EMSCRIPTEN_KEEPALIVE void nay_set_hidden(int hidden) {
   if (page().app) page().app->setHidden(hidden != 0);
+  if (page().loop) page().loop->setHidden(hidden != 0);
+}
+
+// 1 while the frame loop rests on its timer (nothing touched for a while), else 0.
+EMSCRIPTEN_KEEPALIVE int nay_loop_resting() {
+  return page().loop && page().loop->resting() ? 1 : 0;
 }
 
 }  // extern "C"
@@ -162,9 +165,10 @@ int main(int argc, char** argv) {
                                 ignored);
   }
 
-  web::listenForInput(*p.app);
+  p.loop = std::make_unique<web::FrameLoop>(*p.app);
+  web::listenForInput(*p.app, *p.loop);
   web::offerTakeExport(p.app->engine(), p.samples, kAssetDir);
   web::takes::attach(p.app->engine());
-  emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  p.loop->start();
   return 0;
 }

@@ -57,7 +57,7 @@ WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
       game::GameServices{audio, &ads_, &platform_, &trace_, options.seed});
 }
 
-void WebApp::animationFrame(double nowMs) {
+void WebApp::frame(double nowMs) {
   if (!started_) {
     clock_.restart(nowMs);
     started_ = true;
@@ -79,7 +79,7 @@ void WebApp::animationFrame(double nowMs) {
   }
   for (int i = 0; i < steps; ++i) step();
   if (inWorklet_) {
-    worklet_.post(soundsReady_);
+    worklet_.post(soundsReady_, audioRunning_);
   } else {
     feedAudio();
   }

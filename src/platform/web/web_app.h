@@ -41,11 +41,15 @@ class WebApp {
   WebApp(const WebOptions& options, const audio::SampleBank& samples,
          const render::PictureBank& pictures, const std::string& assetDir);
 
-  // One animation frame at `nowMs` (the page's clock): the steps that are due, their sound
-  // commands posted to the worklet (or the sound mixed ahead of the fallback's device), and
-  // the picture where a step changed it. The game steps every frame; drawing rests while
-  // nothing on screen moves.
-  void animationFrame(double nowMs);
+  // One turn of the frame loop at `nowMs` (the page's clock; an animation frame, or the
+  // loop's timer while nothing is touched): the steps that are due, their sound commands
+  // posted to the worklet (or the sound mixed ahead of the fallback's device), and the picture
+  // where a step changed it. The game steps every frame; drawing rests while nothing on
+  // screen moves.
+  void frame(double nowMs);
+  // A finger or the mouse button is down, or a touch waits to be handed to the game: the
+  // frame loop keeps to animation frames.
+  bool playing() const { return touches_.inUse(); }
 
   common::TouchSlots& touches() { return touches_; }
   bool cardShown() const { return ads_.cardShown(); }
@@ -91,7 +95,8 @@ class WebApp {
       render::PixelRect{0, 0, assets::kSceneWidth, assets::kSceneHeight}};
   int canvasW_ = 0, canvasH_ = 0;  // the canvas's backing store as last set
   common::TouchSlots touches_;
-  // Animation frames come a little early or late: 2 ms of slack keeps a step in its frame.
+  // Frames (and the loop's timer) come a little early or late: 2 ms of slack keeps a step in
+  // its frame.
   common::StepClock clock_{2.0};
   AudioFeed feed_{0, 0};
   std::vector<float> mixBuffer_;

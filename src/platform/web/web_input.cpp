@@ -6,6 +6,7 @@
 
 #include "assets/catalog.h"
 #include "platform/common/letterbox.h"
+#include "platform/web/frame_loop.h"
 #include "platform/web/host.h"
 #include "platform/web/web_app.h"
 
@@ -32,8 +33,16 @@ class SceneMapper {
   common::Letterbox box_;
 };
 
+// What the callbacks serve: the app, and the loop that every input wakes.
+struct Listener {
+  WebApp* app = nullptr;
+  FrameLoop* loop = nullptr;
+};
+
 WebApp& appOf(void* user) {
-  return *static_cast<WebApp*>(user);
+  const Listener& l = *static_cast<Listener*>(user);
+  l.loop->wake();
+  return *l.app;
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
@@ -117,8 +126,10 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
 
 }  // namespace
 
-void listenForInput(WebApp& app) {
-  void* user = &app;
+void listenForInput(WebApp& app, FrameLoop& loop) {
+  static Listener listener;
+  listener = Listener{&app, &loop};
+  void* user = &listener;
   emscripten_set_touchstart_callback(kCanvas, user, EM_FALSE, onTouch);
   emscripten_set_touchmove_callback(kCanvas, user, EM_FALSE, onTouch);
   emscripten_set_touchend_callback(kCanvas, user, EM_FALSE, onTouch);

@@ -62,8 +62,12 @@ void WorkletAudio::collect() {
   }
 }
 
-void WorkletAudio::post(bool deliver) {
+void WorkletAudio::post(bool deliver, bool playing) {
   if (!deliver) return;
+  if (!playing && lastIsAdvance_ && records_.size() == wire::kRecordWords &&
+      wire::unpack(records_.data()).frames < kTimeAtOnce) {
+    return;
+  }
   host::audioPost(records_.data(), static_cast<int>(records_.size() / wire::kRecordWords));
   records_.clear();
   lastIsAdvance_ = false;

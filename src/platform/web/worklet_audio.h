@@ -27,7 +27,12 @@ class WorkletAudio final : public eng::AudioBackend {
   // notices, so this goes out every frame, empty or not, unless the page knows the worklet's
   // mixer is quiet). Until the worklet's bank is complete (`deliver` false) nothing goes: the
   // records wait, in order, the time between them summed up, and go over once it is.
-  void post(bool deliver);
+  // While the device does not play (`playing` false) and the steps sent nothing but time,
+  // the time is sent a few frames' worth at once (kTimeAtOnce): a page that plays no sound
+  // hears no end late, and its audio thread is not woken every frame for it.
+  void post(bool deliver, bool playing);
+
+  static constexpr int kTimeAtOnce = 4800;  // frames of time (100 ms, six steps)
 
  private:
   std::vector<std::uint32_t> records_;  // packed, as core/command_wire.h

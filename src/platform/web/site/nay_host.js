@@ -38,6 +38,8 @@
     holdSteps(on) { Module._nay_hold_steps(on ? 1 : 0); },
     audio() { return audio.describe(); },
     audioReport() { return audio.report(); },
+    // The frame loop rests on its timer: nothing has been touched for a while.
+    resting() { return typeof Module?._nay_loop_resting === 'function' && Module._nay_loop_resting() === 1; },
     cardShown() { return !byId('ad-card').hidden; },
     renderer: null,  // 'webgl' or 'software', once the game runs
     rendererWhy: null,  // and why
@@ -80,7 +82,7 @@
 
   // The framebuffer's changed rectangles (x0, y0, x1, y1 each) onto the canvas.
   function present(heap, ptr, w, h, rects) {
-    ctx2d ??= canvas.getContext('2d', { alpha: false });
+    ctx2d ??= canvas.getContext('2d', { alpha: false, desynchronized: true });
     if (!image || image.data.buffer !== heap || image.data.byteOffset !== ptr || image.width !== w) {
       // Made again only when the heap grows (its buffer changes) or the framebuffer moves.
       image = new ImageData(new Uint8ClampedArray(heap, ptr, w * h * 4), w, h);

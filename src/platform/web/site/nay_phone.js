@@ -157,14 +157,21 @@
   }
 
   // The insets may change without a resize (after a turn has been laid out, or as browser
-  // bars come and go): they are looked at in every frame of the game's loop (the page has no
-  // loop of its own), as is the game's start.
-  let insetsWere = '', runningWas = false;
+  // bars come and go): they are looked at every few frames of the game's loop (the page has no
+  // loop of its own; reading a computed style each frame costs a still screen its rest), and
+  // the game's start in every frame.
+  const INSETS_EVERY = 8;  // frames, about 130 ms
+  let insetsWere = '', runningWas = false, sinceInsets = INSETS_EVERY;
   function frame() {
-    const s = getComputedStyle(probe);
-    const insets = `${s.paddingTop} ${s.paddingRight} ${s.paddingBottom} ${s.paddingLeft}`;
-    if (insets !== insetsWere || running() !== runningWas) {
+    let changed = running() !== runningWas;
+    if (++sinceInsets >= INSETS_EVERY || changed) {
+      sinceInsets = 0;
+      const s = getComputedStyle(probe);
+      const insets = `${s.paddingTop} ${s.paddingRight} ${s.paddingBottom} ${s.paddingLeft}`;
+      changed ||= insets !== insetsWere;
       insetsWere = insets;
+    }
+    if (changed) {
       runningWas = running();
       layout();
     }
