@@ -58,6 +58,12 @@ inline Tap tap(double u, int size) {
   return Tap{i0, std::min(i0 + 1, size - 1), static_cast<std::uint32_t>((s - i0) * 256 + 0.5)};
 }
 
+// Whether a sample at this tap reads a texel in [lo, hi) (both of its texels where bilinear).
+inline bool reads(const Tap& t, int lo, int hi, bool bilinear) {
+  return bilinear ? std::max(t.i0, t.i1) >= lo && std::min(t.i0, t.i1) < hi
+                  : t.i0 >= lo && t.i0 < hi;
+}
+
 // The framebuffer span [lo, hi) that a screen interval can touch, within [first, last).
 inline bool span(double a, double b, int first, int last, int* lo, int* hi) {
   const double from = std::max(static_cast<double>(first), std::floor(std::min(a, b)) - 1);
@@ -114,11 +120,16 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
   thread_local std::vector<Tap> cols;
   cols.clear();
   int first = -1;
+  // Columns that read only clear texels paint nothing and are left out: the visible box is
+  // a rectangle and the mapping is straight, so the columns kept are side by side.
+  const PixelRect& vis = sp.visible;
   for (int px = x0; px < x1; ++px) {
     const double u = (px + 0.5 - pl.x) / pl.xscale + pl.originX;
     if (!(u >= 0 && u < sp.width)) continue;
+    const Tap c = kBilinear ? tap(u, sp.width) : Tap{static_cast<int>(u), 0, 0};
+    if (!reads(c, vis.x0, vis.x1, kBilinear)) continue;
     if (first < 0) first = px;
-    cols.push_back(kBilinear ? tap(u, sp.width) : Tap{static_cast<int>(u), 0, 0});
+    cols.push_back(c);
   }
   if (cols.empty()) return;
   for (Tap& c : cols) {  // texel indices to byte offsets
@@ -135,6 +146,7 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
     std::uint8_t* d = fb.pixel(first, py);
     if constexpr (kBilinear) {
       const Tap row = tap(v, sp.height);
+      if (!reads(row, vis.y0, vis.y1, true)) continue;
       const std::uint32_t* above = across.row(sp, cols, row.i0, row.i1);
       const std::uint32_t* below = across.row(sp, cols, row.i1, row.i0);
       for (std::size_t k = 0; k < cols.size(); ++k) {
@@ -143,6 +155,7 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
         d += 4;
       }
     } else {
+      if (!reads(Tap{static_cast<int>(v), 0, 0}, vis.y0, vis.y1, false)) continue;
       const std::uint8_t* src = sp.pixels + static_cast<std::size_t>(v) * sp.rowBytes;
       if (copyRows) {
         std::memcpy(d, src + cols.front().i0, cols.size() * 4);
@@ -250,7 +263,7 @@ void drawSprite(const Sprite& sprite, const Placement& place, const Paint& paint
       static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height) * 4)
     return;
   const PixelRect box = fb.bounds(clip);
-  if (box.empty()) return;
+  if (box.empty() || sprite.visible.empty()) return;
 
   Placement pl = place;
   double turn = std::fmod(pl.angle, 360.0);

@@ -16,6 +16,11 @@ struct Sprite {
   int width = 0;
   int height = 0;
   bool opaque = false;  // every texel has alpha 255: rows can be copied
+  // Every texel outside this box is clear (all four bytes zero): what samples only those is
+  // not painted. Empty: the frame is clear, and nothing is painted.
+  PixelRect visible{0, 0, kEverywhere, kEverywhere};
+
+  static constexpr int kEverywhere = 1 << 30;
 };
 
 // The frame's origin lands on (x, y); scale (negative mirrors) and rotation act about it.

@@ -1,10 +1,31 @@
 #include "render/picture_bank.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "render/png.h"
 
 namespace render {
+namespace {
+
+// The box of a frame's texels that are not clear (all four bytes zero once premultiplied).
+PixelRect visibleBox(const BankPicture& pic, int f) {
+  PixelRect box{pic.frameWidth, pic.frameHeight, 0, 0};
+  const std::uint8_t* rows = pic.frame(f);
+  for (int y = 0; y < pic.frameHeight; ++y) {
+    const std::uint8_t* p = rows + static_cast<std::size_t>(y) * pic.rowBytes();
+    for (int x = 0; x < pic.frameWidth; ++x, p += 4) {
+      if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
+      box.x0 = std::min(box.x0, x);
+      box.x1 = std::max(box.x1, x + 1);
+      box.y0 = std::min(box.y0, y);
+      box.y1 = std::max(box.y1, y + 1);
+    }
+  }
+  return box.empty() ? PixelRect{} : box;
+}
+
+}  // namespace
 
 bool PictureBank::load(const std::string& dir, const eng::PictureTable& table, std::string* error) {
   pictures_.clear();
@@ -58,6 +79,7 @@ bool PictureBank::add(const eng::PictureInfo& info, Image strip, std::string* er
   }
   pic.premultiplied = std::move(px);
   pic.opaque = opaque;
+  for (int f = 0; f < frames; ++f) pic.visible.push_back(visibleBox(pic, f));
   pictures_.push_back(std::move(pic));
   return true;
 }

@@ -18,6 +18,9 @@ struct BankPicture {
   int frames = 1;
   bool opaque = false;  // every pixel has alpha 255
   std::vector<std::uint8_t> premultiplied;
+  // Per frame, the box of its texels that are not clear (empty for a clear frame, such as a
+  // pad at rest): the renderer paints nothing outside it.
+  std::vector<PixelRect> visible;
 
   std::size_t rowBytes() const {
     return static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frames) * 4;

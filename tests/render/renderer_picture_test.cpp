@@ -2,6 +2,8 @@
 #include <cmath>
 #include <functional>
 
+#include "render/blend.h"
+#include "render/draw_picture.h"
 #include "render/render_fixture.h"
 
 namespace render {
@@ -255,6 +257,75 @@ TEST_F(RenderPictureTest, HugeScaleStaysInsideTheFrame) {
   list.picture(white, 0, 50, 40, 1e9, 1e9, 10, 1);
   render();
   EXPECT_EQ(paintedBox().count, kWidth * kHeight);
+}
+
+// A picture's clear texels (its margins, a pad's frame at rest) are left out of painting: the
+// bank knows each frame's box of texels that are not clear, and what the renderer leaves out
+// would have painted nothing, whatever the placement.
+TEST(RenderVisibleBox, TheBankKnowsEachFramesBoxAndLeavingTheRestOutPaintsTheSame) {
+  constexpr int kW = 12, kH = 10;
+  Image strip = test::solid(2 * kW, kH, 0, 0, 0, 0);
+  for (int y = 4; y < 7; ++y) {
+    for (int x = 3; x < 8; ++x) {  // in frame 1 only; frame 0 stays clear
+      std::uint8_t* p = strip.pixel(kW + x, y);
+      p[0] = static_cast<std::uint8_t>(40 * x);
+      p[1] = static_cast<std::uint8_t>(30 * y);
+      p[2] = 90;
+      p[3] = static_cast<std::uint8_t>(x == 3 ? 255 : 60 + 20 * y);
+    }
+  }
+  eng::PictureInfo info;
+  info.name = "S_patch";
+  info.width = kW;
+  info.height = kH;
+  info.frames = 2;
+  PictureBank bank;
+  std::string error;
+  ASSERT_TRUE(bank.add(info, strip, &error)) << error;
+  const BankPicture& pic = *bank.find(0);
+  ASSERT_EQ(pic.visible.size(), 2u);
+  EXPECT_TRUE(pic.visible[0].empty());
+  EXPECT_EQ(pic.visible[1], (PixelRect{3, 4, 8, 7}));
+
+  Image under = test::solid(40, 30, 0, 0, 0);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      std::uint8_t* p = under.pixel(x, y);
+      p[0] = static_cast<std::uint8_t>(6 * x);
+      p[1] = static_cast<std::uint8_t>(8 * y);
+    }
+  }
+  struct Case {
+    Placement place;
+    double opacity;
+    PixelRect clip;
+  };
+  const PixelRect all{0, 0, 40, 30};
+  const Case cases[] = {{{10, 8, 0, 0, 1, 1, 0}, 1, all},
+                        {{10.4, 8.7, 0, 0, 1, 1, 0}, 1, all},
+                        {{9.5, 7.25, 0, 0, 0.93, 1.07, 0}, 1, all},
+                        {{3, 2, 0, 0, 2.6, 1.9, 0}, 0.6, all},
+                        {{30, 20, 6, 5, -1.3, 1.2, 0}, 1, all},
+                        {{20, 15, 6, 5, 1.1, -0.8, 180}, 1, all},
+                        {{20, 15, 6, 5, 1, 1, 90}, 1, all},
+                        {{20, 15, 6, 5, 1.4, 1.4, 33}, 0.8, all},
+                        {{4, 3, 0, 0, 2.2, 2.2, 0}, 1, {9, 8, 17, 13}}};
+  for (const Case& c : cases) {
+    const Paint paint{blend::opacity255(c.opacity), eng::Rgb{255, 255, 255}};
+    Sprite whole{pic.frame(1), pic.rowBytes(), kW, kH, false};  // no box: every texel read
+    Sprite boxed = whole;
+    boxed.visible = pic.visible[1];
+    Image a = under, b = under;
+    drawSprite(whole, c.place, paint, a, &c.clip);
+    drawSprite(boxed, c.place, paint, b, &c.clip);
+    EXPECT_EQ(a.rgba, b.rgba) << c.place.x << "," << c.place.y << " x" << c.place.xscale;
+    EXPECT_NE(a.rgba, under.rgba);  // the case paints something
+    Sprite clear{pic.frame(0), pic.rowBytes(), kW, kH, false};
+    clear.visible = pic.visible[0];
+    Image untouched = under;
+    drawSprite(clear, c.place, paint, untouched, &c.clip);
+    EXPECT_EQ(untouched.rgba, under.rgba);
+  }
 }
 
 }  // namespace
