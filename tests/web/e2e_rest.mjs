@@ -2,7 +2,8 @@
 //  - one frame loop: no animation frame runs more than one requestAnimationFrame callback;
 //    left alone it rests on a timer, and input wakes it to animation frames;
 //  - the game steps every frame, but draws only what changed: on the title (which moves
-//    everywhere) a small part of the scene each frame, on the playing screen left alone (where
+//    everywhere) a small part of the scene each frame, every other frame once left alone (its
+//    motion shown 30 times a second), on the playing screen left alone (where
 //    only the new-loops badge bobs, a quarter pixel a frame) a few frames in four and a few
 //    hundred pixels each;
 //  - the audio thread mixes nothing while nothing sounds, wakes for a note and rests again once
@@ -88,17 +89,21 @@ export async function restChecks({ context, base, check, errors, waitFor }) {
   };
   // Left alone, the one loop rests on its timer; a move of the mouse (which touches nothing in
   // the game) brings it back to the display's frames, one callback each.
+  await waitFor(page, () => window.nay.resting(), null, 'the loop to rest on the title', 10000);
   const title = await watch(1500);
   check('rest: left alone on the title, the one frame loop rests on its timer',
     title.loops <= 1 && title.resting, `at most ${title.loops} callbacks a frame, resting ${title.resting}`);
-  check('rest: on the title the game steps every frame and repaints only what moves',
-    title.frames >= 60 && title.painted >= title.frames * 0.8 && title.pixels < 0.15 * SCENE_PIXELS,
+  // (its bobbing and pulsing shown 30 times a second, the game stepping at 60)
+  check('rest: left alone, the title steps every frame, paints every other one, only what moves',
+    title.frames >= 60 && title.painted >= title.frames * 0.4 && title.painted <= title.frames * 0.6 &&
+    title.pixels < 0.15 * SCENE_PIXELS,
     `${title.frames} steps, ${title.painted} frames drawn, ${title.pixels.toFixed(0)} scene pixels each`);
   await page.mouse.move(5, 5);
   const awake = await watch(800);
-  check('rest: input wakes the loop to the display\'s frames, one callback a frame, stepping on',
-    awake.loops === 1 && !awake.resting && awake.frames >= 30,
-    `at most ${awake.loops} callbacks a frame, resting ${awake.resting}, ${awake.frames} steps`);
+  check('rest: input wakes the loop to the display\'s frames, one callback a frame, each one painted',
+    awake.loops === 1 && !awake.resting && awake.frames >= 30 && awake.painted >= awake.frames * 0.8,
+    `at most ${awake.loops} callbacks a frame, resting ${awake.resting}, ${awake.frames} steps, ` +
+    `${awake.painted} frames drawn`);
 
   const t = { touch: (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points }) };
   const toPage = await page.evaluate(() => {

@@ -33,18 +33,18 @@ int FrameLoop::onAnimationFrame(double nowMs, void* self) {
   FrameLoop& loop = *static_cast<FrameLoop*>(self);
   loop.animationFrame_ = 0;
   loop.pace_.animationFrame(nowMs);
-  loop.frame(nowMs);
+  loop.frame(nowMs, false);
   return EM_FALSE;  // each is asked for on its own
 }
 
 void FrameLoop::onTimer(void* self) {
   FrameLoop& loop = *static_cast<FrameLoop*>(self);
   loop.timer_ = 0;
-  loop.frame(emscripten_get_now());
+  loop.frame(emscripten_get_now(), true);
 }
 
-void FrameLoop::frame(double nowMs) {
-  app_.frame(nowMs);
+void FrameLoop::frame(double nowMs, bool fromTimer) {
+  app_.frame(nowMs, fromTimer && app_.titleUp());
   if (hidden_ || !pace_.rests(nowMs, app_.playing())) {
     askAnimationFrame();
     return;

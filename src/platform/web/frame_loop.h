@@ -2,7 +2,9 @@
 // one on an animation frame or, while the app is left alone, on a timer (core/loop_pace.h).
 // Never more than one callback is pending. Input wakes it: the next step comes on the next
 // animation frame. While the page is hidden it waits for an animation frame, which the
-// browser gives only once the page shows again.
+// browser gives only once the page shows again. Left alone on the title, whose pictures bob
+// and pulse without end, the title is painted 30 times a second (WebApp::kSlowPaints): the
+// game and its sounds step on at 60 Hz.
 #pragma once
 
 #include "platform/web/core/loop_pace.h"
@@ -27,7 +29,7 @@ class FrameLoop {
  private:
   static int onAnimationFrame(double nowMs, void* self);
   static void onTimer(void* self);
-  void frame(double nowMs);
+  void frame(double nowMs, bool fromTimer);
   void askAnimationFrame();
   void cancel();
 

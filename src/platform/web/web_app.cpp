@@ -57,7 +57,7 @@ WebApp::WebApp(const WebOptions& options, const audio::SampleBank& samples,
       game::GameServices{audio, &ads_, &platform_, &trace_, options.seed});
 }
 
-void WebApp::frame(double nowMs) {
+void WebApp::frame(double nowMs, bool slow) {
   if (!started_) {
     clock_.restart(nowMs);
     started_ = true;
@@ -87,7 +87,10 @@ void WebApp::frame(double nowMs) {
   const bool waiting = !soundsReady_ && touches_.waiting();
   if (waiting != saidWaiting_) host::sayWaitingForSounds(waiting);
   saidWaiting_ = waiting;
-  const bool painted = steps > 0 && present();
+  // Slow painting waits until most of its interval has gone by (turns come 16.7 ms apart).
+  const bool paintDue = !slow || captureNext_ || nowMs - paintedMs_ >= 750.0 / kSlowPaints;
+  const bool painted = steps > 0 && paintDue && present();
+  if (painted) paintedMs_ = nowMs;
   host::frameDone(steps, painted);
 }
 

@@ -45,8 +45,11 @@ class WebApp {
   // loop's timer while nothing is touched): the steps that are due, their sound commands
   // posted to the worklet (or the sound mixed ahead of the fallback's device), and the picture
   // where a step changed it. The game steps every frame; drawing rests while nothing on
-  // screen moves.
-  void frame(double nowMs);
+  // screen moves. With `slow` the picture is painted at most kSlowPaints times a second (a
+  // turn that does not paint leaves what changed to the next one that does), unless a capture
+  // is asked for.
+  void frame(double nowMs, bool slow = false);
+  static constexpr int kSlowPaints = 30;
   // A finger or the mouse button is down, or a touch waits to be handed to the game: the
   // frame loop keeps to animation frames.
   bool playing() const { return touches_.inUse(); }
@@ -112,6 +115,7 @@ class WebApp {
   bool dumpNext_ = false;
   bool captureNext_ = false;
   bool held_ = false;
+  double paintedMs_ = -1e9;  // when a frame was last painted
   std::int64_t frame_ = 0;
 };
 
