@@ -8,19 +8,28 @@
 namespace render {
 namespace {
 
+bool clear(const std::uint8_t* p) {
+  return (p[0] | p[1] | p[2] | p[3]) == 0;
+}
+
 // The box of a frame's texels that are not clear (all four bytes zero once premultiplied).
+// Each row is read from both ends only as far as its first texel that is not clear, so an
+// opaque frame costs a texel or two a row (this runs for every picture as the game starts).
 PixelRect visibleBox(const BankPicture& pic, int f) {
+  if (pic.opaque) return PixelRect{0, 0, pic.frameWidth, pic.frameHeight};
   PixelRect box{pic.frameWidth, pic.frameHeight, 0, 0};
   const std::uint8_t* rows = pic.frame(f);
   for (int y = 0; y < pic.frameHeight; ++y) {
-    const std::uint8_t* p = rows + static_cast<std::size_t>(y) * pic.rowBytes();
-    for (int x = 0; x < pic.frameWidth; ++x, p += 4) {
-      if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
-      box.x0 = std::min(box.x0, x);
-      box.x1 = std::max(box.x1, x + 1);
-      box.y0 = std::min(box.y0, y);
-      box.y1 = std::max(box.y1, y + 1);
-    }
+    const std::uint8_t* row = rows + static_cast<std::size_t>(y) * pic.rowBytes();
+    int x0 = 0;
+    while (x0 < pic.frameWidth && clear(row + 4 * x0)) ++x0;
+    if (x0 == pic.frameWidth) continue;
+    int x1 = pic.frameWidth;
+    while (clear(row + 4 * (x1 - 1))) --x1;
+    box.x0 = std::min(box.x0, x0);
+    box.x1 = std::max(box.x1, x1);
+    box.y0 = std::min(box.y0, y);
+    box.y1 = y + 1;
   }
   return box.empty() ? PixelRect{} : box;
 }
