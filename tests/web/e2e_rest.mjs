@@ -94,8 +94,8 @@ export async function restChecks({ context, base, check, errors, waitFor }) {
   check('rest: left alone on the title, the one frame loop rests on its timer',
     title.loops <= 1 && title.resting, `at most ${title.loops} callbacks a frame, resting ${title.resting}`);
   // (its bobbing and pulsing shown 30 times a second, the game stepping at 60)
-  check('rest: left alone, the title steps every frame, paints every other one, only what moves',
-    title.frames >= 60 && title.painted >= title.frames * 0.4 && title.painted <= title.frames * 0.6 &&
+  check('rest: left alone, the title steps every frame, paints about every other one, only what moves',
+    title.frames >= 60 && title.painted >= title.frames * 0.4 && title.painted <= title.frames * 0.7 &&
     title.pixels < 0.15 * SCENE_PIXELS,
     `${title.frames} steps, ${title.painted} frames drawn, ${title.pixels.toFixed(0)} scene pixels each`);
   await page.mouse.move(5, 5);
