@@ -36,15 +36,17 @@ inline void put(std::uint8_t* d, std::uint32_t src, const Factors& f) {
   blend::over(d, src);
 }
 
-// Bilinear mix of four premultiplied texels with 8-bit fractions (0..256). Where the four are
-// the same (a sprite's clear margins and flat insides, most of a scaled picture) the mix is
-// that texel, as the arithmetic would give.
+// blend::lerp, skipped where both ends are the same texel (a sprite's clear margins and flat
+// insides, most of a scaled picture): the arithmetic would give that texel.
+inline std::uint32_t between(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  return a == b ? a : blend::lerp(a, b, f);
+}
+
+// Bilinear mix of four premultiplied texels with 8-bit fractions (0..256).
 inline std::uint32_t mix(const std::uint8_t* p00, const std::uint8_t* p01, const std::uint8_t* p10,
                          const std::uint8_t* p11, std::uint32_t fx, std::uint32_t fy) {
-  const std::uint32_t a = blend::load(p00), b = blend::load(p01);
-  const std::uint32_t c = blend::load(p10), d = blend::load(p11);
-  if (a == b && a == c && a == d) return a;
-  return blend::lerp(blend::lerp(a, b, fx), blend::lerp(c, d, fx), fy);
+  return between(between(blend::load(p00), blend::load(p01), fx),
+                 between(blend::load(p10), blend::load(p11), fx), fy);
 }
 
 // Where a bilinear sample at texel coordinate u (in [0, size)) reads: two texels and a weight.
@@ -58,10 +60,15 @@ inline Tap tap(double u, int size) {
   return Tap{i0, std::min(i0 + 1, size - 1), static_cast<std::uint32_t>((s - i0) * 256 + 0.5)};
 }
 
-// Whether a sample at this tap reads a texel in [lo, hi) (both of its texels where bilinear).
-inline bool reads(const Tap& t, int lo, int hi, bool bilinear) {
-  return bilinear ? std::max(t.i0, t.i1) >= lo && std::min(t.i0, t.i1) < hi
-                  : t.i0 >= lo && t.i0 < hi;
+// A nearest-texel sample: the one texel, at both ends of its tap.
+inline Tap nearest(double u) {
+  const int i = static_cast<int>(u);
+  return Tap{i, i, 0};
+}
+
+// Whether a sample at this tap reads a texel in [lo, hi) (its texels i0 <= i1 span [i0, i1]).
+inline bool reads(const Tap& t, int lo, int hi) {
+  return t.i1 >= lo && t.i0 < hi;
 }
 
 // The framebuffer span [lo, hi) that a screen interval can touch, within [first, last).
@@ -91,8 +98,7 @@ class AcrossRows {
     out.resize(cols.size());
     const std::uint8_t* src = sp.pixels + static_cast<std::size_t>(r) * sp.rowBytes;
     for (std::size_t k = 0; k < cols.size(); ++k) {
-      const std::uint32_t a = blend::load(src + cols[k].i0), b = blend::load(src + cols[k].i1);
-      out[k] = a == b ? a : blend::lerp(a, b, cols[k].f);
+      out[k] = between(blend::load(src + cols[k].i0), blend::load(src + cols[k].i1), cols[k].f);
     }
     return out.data();
   }
@@ -126,8 +132,8 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
   for (int px = x0; px < x1; ++px) {
     const double u = (px + 0.5 - pl.x) / pl.xscale + pl.originX;
     if (!(u >= 0 && u < sp.width)) continue;
-    const Tap c = kBilinear ? tap(u, sp.width) : Tap{static_cast<int>(u), 0, 0};
-    if (!reads(c, vis.x0, vis.x1, kBilinear)) continue;
+    const Tap c = kBilinear ? tap(u, sp.width) : nearest(u);
+    if (!reads(c, vis.x0, vis.x1)) continue;
     if (first < 0) first = px;
     cols.push_back(c);
   }
@@ -146,16 +152,15 @@ void drawAxisAligned(const Sprite& sp, const Placement& pl, const Factors& f, Im
     std::uint8_t* d = fb.pixel(first, py);
     if constexpr (kBilinear) {
       const Tap row = tap(v, sp.height);
-      if (!reads(row, vis.y0, vis.y1, true)) continue;
+      if (!reads(row, vis.y0, vis.y1)) continue;
       const std::uint32_t* above = across.row(sp, cols, row.i0, row.i1);
       const std::uint32_t* below = across.row(sp, cols, row.i1, row.i0);
       for (std::size_t k = 0; k < cols.size(); ++k) {
-        const std::uint32_t a = above[k], b = below[k];
-        put<kPlain>(d, a == b ? a : blend::lerp(a, b, row.f), f);
+        put<kPlain>(d, between(above[k], below[k], row.f), f);
         d += 4;
       }
     } else {
-      if (!reads(Tap{static_cast<int>(v), 0, 0}, vis.y0, vis.y1, false)) continue;
+      if (!reads(nearest(v), vis.y0, vis.y1)) continue;
       const std::uint8_t* src = sp.pixels + static_cast<std::size_t>(v) * sp.rowBytes;
       if (copyRows) {
         std::memcpy(d, src + cols.front().i0, cols.size() * 4);

@@ -11,10 +11,8 @@ constexpr eng::Rgb kClearColour{12, 12, 18};
 
 Sprite frameOf(const BankPicture& pic, int frame) {
   const int f = ((frame % pic.frames) + pic.frames) % pic.frames;
-  Sprite sp{pic.frame(f), pic.rowBytes(), pic.frameWidth, pic.frameHeight, pic.opaque};
-  if (static_cast<std::size_t>(f) < pic.visible.size())
-    sp.visible = pic.visible[static_cast<std::size_t>(f)];
-  return sp;
+  return Sprite{pic.frame(f),    pic.rowBytes(), pic.frameWidth,
+                pic.frameHeight, pic.opaque,     pic.visible[static_cast<std::size_t>(f)]};
 }
 
 }  // namespace

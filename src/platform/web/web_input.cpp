@@ -39,14 +39,15 @@ struct Listener {
   FrameLoop* loop = nullptr;
 };
 
-WebApp& appOf(void* user) {
+// An input arrived: the loop wakes, and the app it goes to.
+WebApp& arrived(void* user) {
   const Listener& l = *static_cast<Listener*>(user);
   l.loop->wake();
   return *l.app;
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
-  WebApp& app = appOf(user);
+  WebApp& app = arrived(user);
   if (app.cardShown()) return EM_TRUE;
   common::TouchSlots& touches = app.touches();
   const SceneMapper mapper;
@@ -71,7 +72,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
-  WebApp& app = appOf(user);
+  WebApp& app = arrived(user);
   if (app.cardShown()) return EM_FALSE;
   const bool left = e->button == 0;
   const ScenePoint p =
@@ -98,7 +99,7 @@ bool isBackKey(const char* key) {
 }
 
 EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* e, void* user) {
-  WebApp& app = appOf(user);
+  WebApp& app = arrived(user);
   if (isBackKey(e->key)) {
     if (app.cardShown()) {
       app.closeCard();  // as the card's close button
@@ -119,7 +120,8 @@ EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* e, void* user) {
 }
 
 // Backspace and the arrows would otherwise go back in history or scroll.
-EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
+  arrived(user);
   return isBackKey(e->key) || std::strcmp(e->key, "ArrowUp") == 0 ||
          std::strcmp(e->key, "ArrowDown") == 0;
 }
