@@ -97,8 +97,17 @@ export async function launch({ viewport }) {
     // wide, its bar's width.)
     await session.goto('about:blank');
     await session.setWindowRect({ x: 0, y: 0, ...viewport });
-    const [w, h] = await session.execute('return [outerWidth - innerWidth, outerHeight - innerHeight]');
-    await session.setWindowRect({ x: 0, y: 0, width: viewport.width + w, height: viewport.height + h });
+    // A window not yet laid out may say an outer size of 0 (on a loaded machine): asked again
+    // until the bar's size makes sense.
+    let bar = null;
+    for (let i = 0; i < 40 && !bar; i++) {
+      const [w, h] = await session.execute('return [outerWidth - innerWidth, outerHeight - innerHeight]');
+      if (w >= 0 && h >= 0) bar = { w, h };
+      else await new Promise((ok) => setTimeout(ok, 50));
+    }
+    if (!bar) throw new Error('webkit: the window never said its outer size');
+    await session.setWindowRect({ x: 0, y: 0, width: Math.round(viewport.width + bar.w),
+                                  height: Math.round(viewport.height + bar.h) });
     const run = async (fn, arg) => session.execute(`return (${fn}).apply(null, arguments)`, [arg]);
     const mouse = (steps) => session.actions([{ type: 'pointer', id: 'mouse',
       parameters: { pointerType: 'mouse' }, actions: steps }]);
